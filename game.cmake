@@ -1,0 +1,13 @@
+# The game library: one shared library exporting the Android entry and the native callbacks.
+set(GAME_DIRS app hub flower grid run ship duel)
+set(GAME_SOURCES)
+foreach(d ${GAME_DIRS})
+  file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp)
+  list(APPEND GAME_SOURCES ${s})
+endforeach()
+if(GAME_SOURCES)
+  add_library(mirabuddy SHARED ${GAME_SOURCES})
+  target_include_directories(mirabuddy PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(mirabuddy PRIVATE ${MIRABUDDY_WARNINGS})
+  target_link_libraries(mirabuddy PUBLIC engine)
+endif()

@@ -1,0 +1,131 @@
+// The generated asset root holds every file of the project manifest, as the manifest describes it.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <string>
+
+#include "asset_readers.h"
+#include "disk.h"
+#include "manifest.h"
+#include "skeleton_stub.h"
+#include "wav.h"
+
+namespace fs = std::filesystem;
+using assetgen::Entry;
+using assetgen::Kind;
+
+namespace {
+
+const fs::path kRoot = MIRABUDDY_ASSET_ROOT;
+
+class GeneratedAssets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const auto text = assetgen::readFile(MIRABUDDY_ASSET_MANIFEST);
+    ASSERT_TRUE(text) << "cannot read " << MIRABUDDY_ASSET_MANIFEST;
+    manifest_ = assetgen::parseManifest(*text);
+  }
+
+  static std::string bytesOf(const std::string& path) {
+    return assetgen::readFile(kRoot / path).value_or(std::string());
+  }
+
+  template <typename Check>
+  static void forEach(Kind kind, Check check) {
+    int seen = 0;
+    for (const Entry& entry : manifest_.entries) {
+      if (entry.kind != kind) continue;
+      SCOPED_TRACE("manifest line " + std::to_string(entry.line) + ": " + entry.path);
+      check(entry);
+      ++seen;
+    }
+    EXPECT_GT(seen, 0) << "the manifest lists none of this kind";
+  }
+
+  static inline assetgen::Manifest manifest_;
+};
+
+TEST_F(GeneratedAssets, ManifestHasNoBadLines) {
+  for (const assetgen::Problem& problem : manifest_.problems) {
+    ADD_FAILURE() << assetgen::describe(problem, "manifest.tsv");
+  }
+}
+
+TEST_F(GeneratedAssets, EveryPictureHasItsListedSize) {
+  forEach(Kind::Picture, [](const Entry& entry) {
+    const std::string bytes = bytesOf(entry.path);
+    const bool jpeg = assetgen::isJpegPath(entry.path);
+    const auto header = jpeg ? asset_test::jpegHeader(bytes) : asset_test::pngHeader(bytes);
+    ASSERT_TRUE(header) << "missing or not a " << (jpeg ? "JPEG" : "PNG");
+    EXPECT_EQ(header->width, entry.width);
+    EXPECT_EQ(header->height, entry.height);
+    if (!jpeg) {
+      EXPECT_EQ(header->pngColourType, 6) << "PNG pictures carry alpha";
+    }
+  });
+}
+
+TEST_F(GeneratedAssets, EverySkeletonListsItsAnimationsWithTheirDurations) {
+  forEach(Kind::Skeleton, [](const Entry& entry) {
+    const std::string json = bytesOf(entry.path);
+    rapidjson::Document doc;
+    doc.Parse(json.data(), json.size());
+    ASSERT_FALSE(doc.HasParseError()) << "offset " << doc.GetErrorOffset();
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_TRUE(doc.HasMember("skeleton") && doc["skeleton"].IsObject());
+    EXPECT_TRUE(doc.HasMember("bones") && doc["bones"].IsArray());
+    ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].IsObject());
+    const auto& animations = doc["animations"];
+    EXPECT_EQ(animations.MemberCount(), entry.animations.size());
+    for (const assetgen::Animation& animation : entry.animations) {
+      const auto found = animations.FindMember(animation.name.c_str());
+      ASSERT_NE(found, animations.MemberEnd()) << animation.name;
+      EXPECT_NEAR(asset_test::largestTime(found->value), animation.seconds, 1e-9) << animation.name;
+    }
+
+    // The atlas names its page by file name; the page lies beside it.
+    const std::string atlas = bytesOf(entry.atlas);
+    const size_t start = atlas.find_first_not_of("\r\n");
+    ASSERT_NE(start, std::string::npos) << entry.atlas << " is empty";
+    const std::string pageName = atlas.substr(start, atlas.find_first_of("\r\n", start) - start);
+    const fs::path page = (kRoot / entry.atlas).parent_path() / pageName;
+    EXPECT_EQ(page, kRoot / assetgen::atlasPagePath(entry.atlas));
+    EXPECT_TRUE(asset_test::pngHeader(assetgen::readFile(page).value_or(""))) << page;
+  });
+}
+
+TEST_F(GeneratedAssets, EverySoundIsAMonoPcmWave) {
+  forEach(Kind::Sound, [](const Entry& entry) {
+    const auto wav = asset_test::readWav(bytesOf(entry.path));
+    ASSERT_TRUE(wav) << "missing or not a WAV file";
+    EXPECT_EQ(wav->format, 1);
+    EXPECT_EQ(wav->channels, 1);
+    EXPECT_EQ(wav->sampleRate, assetgen::kSampleRate);
+    EXPECT_EQ(wav->bits, 16);
+    EXPECT_EQ(wav->frames, static_cast<size_t>(assetgen::soundFrames(entry.seconds)));
+    EXPECT_EQ(wav->silent, entry.silent);
+  });
+}
+
+TEST_F(GeneratedAssets, EveryFontIsACopyOfTheFallbackFont) {
+  const auto fallback = assetgen::readFile(MIRABUDDY_FALLBACK_FONT);
+  ASSERT_TRUE(fallback && !fallback->empty());
+  forEach(Kind::Font, [&](const Entry& entry) { EXPECT_TRUE(bytesOf(entry.path) == *fallback); });
+}
+
+TEST_F(GeneratedAssets, NamesTheScreensAskForResolveExactly) {
+  // Case and spaces are part of the names: near misses must not exist.
+  const char* present[] = {"mapscreen/map screen.png", "upperIcon/scrool bar top 1.png", "barBack.png",
+                           "graphic/lower Button BG.png", "game screen/HAND point.png", "charactor/Boy.json",
+                           "charactor/Boy.atlas", "charactor/girl.json", "gift/giftBox.json",
+                           "sound/click.mp3", "sound/gameplay.wav", "fonts/Marker Felt.ttf",
+                           "fonts/ComicSansMSBold_2266.ttf"};
+  const char* absent[] = {"mapscreen/Map screen.png", "mapscreen/map_screen.png", "charactor/boy.json",
+                          "charactor/Girl.json", "graphic/lower button BG.png", "click.mp3"};
+  for (const char* name : present) EXPECT_TRUE(fs::is_regular_file(kRoot / name)) << name;
+  for (const char* name : absent) EXPECT_FALSE(fs::exists(kRoot / name)) << name;
+}
+
+}  // namespace

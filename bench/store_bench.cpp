@@ -1,0 +1,124 @@
+// Cost of one settings-store set and get. Screens save a few keys every frame, so a set must stay
+// at or under 30 us (median over repetitions); the program exits non-zero when it does not.
+
+#include "engine/store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::UserDefault;
+
+namespace {
+
+constexpr double kSetTargetUs = 30.0;
+
+/// A fresh database in its own temporary folder for one benchmark run.
+class FreshStore {
+public:
+    FreshStore() {
+        std::string tmpl = (fs::temp_directory_path() / "store_bench.XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) dir_ = tmpl;
+        UserDefault::open(dir_ + "/UserDefault.sqlite");
+        store = UserDefault::getInstance();
+        // A realistic amount of saved data around the keys being measured.
+        for (int i = 0; i < 300; ++i) store->setStringForKey("saved key " + std::to_string(i), "some saved text");
+    }
+    ~FreshStore() {
+        UserDefault::close();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    UserDefault* store = nullptr;
+
+private:
+    std::string dir_;
+};
+
+void BM_SetInteger(benchmark::State& state) {
+    FreshStore fresh;
+    int i = 0;
+    for (auto _ : state) fresh.store->setIntegerForKey("map offset", ++i);
+}
+
+void BM_SetFloat(benchmark::State& state) {
+    FreshStore fresh;
+    float f = 0;
+    for (auto _ : state) fresh.store->setFloatForKey("ship x", f += 0.37f);
+}
+
+void BM_SetString(benchmark::State& state) {
+    FreshStore fresh;
+    int i = 0;
+    for (auto _ : state) fresh.store->setStringForKey("FriendsInfo", "[{\"id\":\"" + std::to_string(++i) + "\"}]");
+}
+
+void BM_GetInteger(benchmark::State& state) {
+    FreshStore fresh;
+    fresh.store->setIntegerForKey("map offset", 1234);
+    for (auto _ : state) benchmark::DoNotOptimize(fresh.store->getIntegerForKey("map offset"));
+}
+
+void BM_GetString(benchmark::State& state) {
+    FreshStore fresh;
+    fresh.store->setStringForKey("FriendsInfo", std::string(200, 'x'));
+    for (auto _ : state) benchmark::DoNotOptimize(fresh.store->getStringForKey("FriendsInfo"));
+}
+
+void BM_GetMissing(benchmark::State& state) {
+    FreshStore fresh;
+    for (auto _ : state) benchmark::DoNotOptimize(fresh.store->getIntegerForKey("never written", 7));
+}
+
+BENCHMARK(BM_SetInteger)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetFloat)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetInteger)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+/// Console output as usual, keeping each benchmark's median real time per iteration.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                mediansUs[r.run_name.function_name] = r.GetAdjustedRealTime() * unitToUs(r.time_unit);
+    }
+    static double unitToUs(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return 1e-3;
+            case benchmark::kMicrosecond: return 1.0;
+            case benchmark::kMillisecond: return 1e3;
+            default: return 1e6;
+        }
+    }
+    std::map<std::string, double> mediansUs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    bool ok = true;
+    for (const auto& [name, us] : reporter.mediansUs) {
+        if (name.rfind("BM_Set", 0) != 0) continue;
+        bool pass = us <= kSetTargetUs;
+        ok = ok && pass;
+        std::printf("%s median %.2f us per set (target <= %.0f us): %s\n", name.c_str(), us, kSetTargetUs,
+                    pass ? "ok" : "TOO SLOW");
+    }
+    return ok ? 0 : 1;
+}

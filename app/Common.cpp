@@ -1,0 +1,172 @@
+#include "app/Common.h"
+
+#include "engine/jni_bridge.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/sys.h"
+
+using eng::JniBridge;
+
+namespace {
+constexpr char kString[] = "(Ljava/lang/String;)V";
+constexpr char kThreeStrings[] = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+
+void callVoid(const char* method) { JniBridge::callStaticVoid(AppActivityClassName, method, "()V"); }
+
+template <typename Visit>
+void forSubtree(eng::Node* node, const Visit& visit) {
+    visit(node);
+    for (eng::Node* child : node->getChildren()) forSubtree(child, visit);
+}
+}  // namespace
+
+int Common::currentLevel = 1;
+int Common::dailyLevelCount = 0;
+bool Common::isNewLevelUnlocked = false;
+bool Common::isComeFromMapScreen = false;
+bool Common::isWelcomePopUpShow = false;
+bool Common::isPauseGame = false;
+bool Common::hasComeFromThemeScreen = false;
+bool Common::isExitPopUpShown = false;
+bool Common::isPausePopUpShown = false;
+bool Common::isSoundOn = true;
+
+// ---- host calls ----
+
+void Common::hideRectangleAd() { callVoid("hideRectAd"); }
+
+void Common::updateScreenName(const std::string& name) {
+    JniBridge::callStaticVoid(AppActivityClassName, "changeScreenName", kString, {name});
+}
+
+void Common::showRectangleAd(float x, float y) {
+    JniBridge::callStaticVoid(AppActivityClassName, "showRectAd", "(FF)V", {x, y});
+}
+
+void Common::showAdBanner() { callVoid("showAdBanner"); }
+
+void Common::showRewardVideo() { callVoid("showRewardedVideo"); }
+
+void Common::vibrationCall() { callVoid("startVibration"); }
+
+void Common::setEvent(const std::string& category, const std::string& action, const std::string& label) {
+    JniBridge::callStaticVoid(AppActivityClassName, "setEvent", kThreeStrings, {category, action, label});
+}
+
+bool Common::isRewardVideoAvailable() {
+    return JniBridge::callStaticInt(AppActivityClassName, "isRewardVideoAvailable", "()I") == 1;
+}
+
+void Common::hideAdBanner() { callVoid("hideAdBanner"); }
+
+void Common::openAdGameLink(int) {
+    JniBridge::callStaticVoid(AppActivityClassName, "openAdGameLink", kString, {""});
+}
+
+void Common::openUrl(const std::string& url) {
+    JniBridge::callStaticVoid(AppActivityClassName, "openUrl", kString, {url});
+}
+
+void Common::openRateUsLink() { callVoid("openRateUsLink"); }
+
+void Common::openFacebookLikePage() { callVoid("openFacebookLikePage"); }
+
+void Common::fetchProfilePicture(const std::string& id) {
+    JniBridge::callStaticVoid(AppActivityClassName, "fetchProfilePicture", kString, {id});
+}
+
+int Common::getCurrentVersion() {
+    bool found = false;
+    const int version = JniBridge::callStaticInt(AppActivityClassName, "getCurrentVersion", "()I", {}, &found);
+    if (!found) return 0;
+    eng::log("#################current version ::  %d", version);
+    return version;
+}
+
+void Common::buyInappItem(int item) {
+    JniBridge::callStaticVoid(AppActivityClassName, "startInAppPurchaseWithSku", "(I)V", {item});
+}
+
+int Common::getDaysSpentSinceLastEgg(bool reset) {
+    return JniBridge::callStaticInt(AppActivityClassName, "getDaysSpentSinceLastEgg", "(I)I", {reset ? 1 : 0});
+}
+
+void Common::signInToGoogle() { callVoid("gameServicesSignIn"); }
+
+void Common::openGooglePlusLink() { callVoid("openGooglePlusLink"); }
+
+// ---- no host call ----
+
+void Common::showInterstitialAd(int) { eng::log("calling showRewardVideo from common"); }
+
+void Common::submitLeaderboardScore(const std::string&, int) {
+    JniBridge::lookUp(AppActivityClassName, "updateTopScoreLeaderboard", "(Ljava/lang/String;I)V");
+}
+
+void Common::showLeaderboard(const std::string&) {}
+
+void Common::setGoogleLoggedIn(bool) {}
+
+bool Common::isAdmobShowing() { return false; }
+
+bool Common::isUserLoggedIn() { return false; }
+
+void Common::setNotification(const std::string&, const std::string&, int, int, int, int, int, int) {}
+
+void Common::showChartBoost() { eng::log("calling show chartboost from common"); }
+
+void Common::loginToFacebook() { eng::log("calling google plus from common"); }
+
+void Common::postScore(const std::string&, const std::string&, const std::string&, const std::string&,
+                       const std::string&, int) {
+    eng::log("********** Parse ::Save Score Common Called");
+}
+
+void Common::getFacebokScoreForAllLevel(const std::string& id) { eng::log("Get Facebook Scores :: %s", id.c_str()); }
+
+void Common::postOnFacebookFirstTime() {}
+
+// ---- generic operations ----
+
+int Common::getRandomNumber(int a, int b) {
+    if (b <= a) return a;
+    const long long range = static_cast<long long>(b) - a;  // b - a may not fit an int
+    return static_cast<int>(a + eng::sys::lrand48() % range);
+}
+
+float Common::getRandomFloatNumber(float a, float b) {
+    return a + static_cast<float>(static_cast<double>(eng::sys::lrand48()) / 2147483648.0 * (b - a));
+}
+
+void Common::stopAllSchedulerAndAction(eng::Node* node) {
+    if (!node) {
+        eng::log("Common::stopAllSchedulerAndAction: no node");
+        return;
+    }
+    node->stopAllActions();
+    node->unscheduleAllCallbacks();
+}
+
+void Common::pauseAllSchedulerAndAction(eng::Node* node) {
+    if (!node) {
+        eng::log("Common::pauseAllSchedulerAndAction: no node");
+        return;
+    }
+    forSubtree(node, [](eng::Node* n) { n->pause(); });
+}
+
+void Common::resumeAllSchedulerAndAction(eng::Node* node) {
+    if (!node) {
+        eng::log("Common::resumeAllSchedulerAndAction: no node");
+        return;
+    }
+    forSubtree(node, [](eng::Node* n) { n->resume(); });
+}
+
+void Common::setGlobalZOrder(eng::Node* node, float z) {
+    if (!node) {
+        eng::log("Common::setGlobalZOrder: no node");
+        return;
+    }
+    forSubtree(node, [z](eng::Node* n) { n->setGlobalZOrder(z); });
+}

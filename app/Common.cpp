@@ -1,5 +1,8 @@
 #include "app/Common.h"
 
+#include <climits>
+#include <ctime>
+
 #include "engine/jni_bridge.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -169,4 +172,25 @@ void Common::setGlobalZOrder(eng::Node* node, float z) {
         return;
     }
     forSubtree(node, [z](eng::Node* n) { n->setGlobalZOrder(z); });
+}
+
+// ---------------------------------------------------------------- time stamps
+
+Time_HMS Common::getCurrentTime() {
+    std::tm tm = eng::sys::localtime(eng::sys::time());
+    // 365-day years: tm_year x 8760 + tm_yday x 24 + tm_hour - 876000 (hours since 2000).
+    long long hours = (long long)tm.tm_year * 8760 + (long long)tm.tm_yday * 24 + tm.tm_hour - 876000;
+    Time_HMS t;
+    t.hours = int(hours);
+    t.minutes = tm.tm_min;
+    t.seconds = tm.tm_sec;
+    return t;
+}
+
+int Common::getTimeDiffInSeconds(Time_HMS a, Time_HMS b) {
+    long long d = ((long long)a.hours - b.hours) * 3600 + ((long long)a.minutes - b.minutes) * 60 +
+                  ((long long)a.seconds - b.seconds);
+    if (d > INT_MAX) return INT_MAX;
+    if (d < INT_MIN) return INT_MIN;
+    return int(d);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/TimeStamp.h"
 #include "engine/base.h"
 
 namespace eng {
@@ -72,6 +73,12 @@ public:
                           const std::string& statusList, int coins);
     static void getFacebokScoreForAllLevel(const std::string& id);
     static void postOnFacebookFirstTime();
+
+    // ---- time stamps ----
+    /// The local clock as hours since 2000 (365-day years), minute and second.
+    static Time_HMS getCurrentTime();
+    /// Seconds from b to a; negative when b lies after a. Saturates at the int range.
+    static int getTimeDiffInSeconds(Time_HMS a, Time_HMS b);
 
     // ---- generic operations ----
     /// a + (lrand48() mod (b - a)) for b > a; a otherwise.

@@ -7,6 +7,11 @@
 #include <memory>
 #include <sstream>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/jni_bridge.h"
+
 namespace eng::test {
 
 Stage::Stage(StageOptions options) : options_(std::move(options)) {
@@ -14,6 +19,19 @@ Stage::Stage(StageOptions options) : options_(std::move(options)) {
     tzset();
     Director::reset();
     ReleasePool::instance().drain();
+    char tmpl[] = "/tmp/mirabuddy-stage-XXXXXX";
+    if (mkdtemp(tmpl)) temp_ = tmpl;
+    FileUtils::reset();
+    FileUtils::getInstance()->setWritablePath(temp_);
+    if (options_.assets) {
+        FileUtils::getInstance()->setAssetRoot(assetRoot());
+    } else {
+        std::filesystem::create_directories(temp_ + "/assets");
+        FileUtils::getInstance()->setAssetRoot(temp_ + "/assets");
+    }
+    UserDefault::open(temp_ + "/UserDefault.sqlite");
+    InProcessHost::reset();
+    JniBridge::clearCallLog();
     sys::setRandomSource({});
     sys::resetRandomDrawCount();
     setClock(options_.clock);
@@ -28,9 +46,26 @@ Stage::Stage(StageOptions options) : options_(std::move(options)) {
 Stage::~Stage() {
     Director::reset();
     ReleasePool::instance().drain();
+    UserDefault::close();
+    UserDefault::open("");
+    InProcessHost::reset();
+    JniBridge::clearCallLog();
+    FileUtils::reset();
+    if (!temp_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temp_, ec);
+    }
     setLogSink({});
     sys::setRandomSource({});
     sys::useRealClock();
+}
+
+std::string Stage::assetRoot() {
+#ifdef MIRABUDDY_ASSET_ROOT
+    return MIRABUDDY_ASSET_ROOT;
+#else
+    return {};
+#endif
 }
 
 double Stage::parseClock(const std::string& text) {

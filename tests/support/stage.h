@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/store.h"
 
 namespace eng::test {
 
@@ -16,6 +18,8 @@ struct StageOptions {
     std::string clock = "2026-01-01 12:00:00";
     /// Capture log lines (and keep them off stderr).
     bool captureLog = true;
+    /// Use the generated placeholder assets as the asset root (else a fresh empty temp folder).
+    bool assets = false;
 };
 
 class Stage {
@@ -26,6 +30,12 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     Director* director() const { return Director::getInstance(); }
+    /// The fresh settings store of this stage (a database in the stage's temp folder).
+    UserDefault* store() const { return UserDefault::getInstance(); }
+    /// The stage's own temp folder (the writable path; removed with the stage).
+    const std::string& tempDir() const { return temp_; }
+    /// The generated placeholder asset root.
+    static std::string assetRoot();
     Scene* scene() const { return Director::getInstance()->getRunningScene(); }
 
     // ---- clock ----
@@ -91,6 +101,7 @@ public:
 
 private:
     StageOptions options_;
+    std::string temp_;
     std::vector<std::string> logs_;
 };
 

@@ -4,12 +4,13 @@
 #include <jni.h>
 
 #include "app/AndroidEntry.h"
+#include "app/GameApplication.h"
 #include "engine/jni_bridge.h"
 #include "engine/log.h"
 
 extern "C" JNIEXPORT void mirabuddy_android_app_init(JNIEnv* env, jobject /*unused*/) {
     eng::log("mirabuddy_android_app_init: starting the game library");
-    // GameApplication: the single instance is created here (the engine keeps it as its application).
+    GameApplication::ensureInstance();  // the engine keeps it as its application
     if (!env) {
         eng::log("mirabuddy_android_app_init: no JNI environment, the host cannot be reached");
         return;

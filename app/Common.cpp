@@ -1,7 +1,13 @@
 #include "app/Common.h"
 
 #include <climits>
+#include <cstdio>
 #include <ctime>
+#include <vector>
+
+#include "app/HostData.h"
+#include "app/HostRouting.h"
+#include "engine/store.h"
 
 #include "engine/jni_bridge.h"
 #include "engine/log.h"
@@ -193,4 +199,102 @@ int Common::getTimeDiffInSeconds(Time_HMS a, Time_HMS b) {
     if (d > INT_MAX) return INT_MAX;
     if (d < INT_MIN) return INT_MIN;
     return int(d);
+}
+
+// ---------------------------------------------------------------- host callbacks
+
+void Common::onAchievementStatusFetched(const std::string& list) {
+    const auto values = hostdata::readList(list);
+    const auto& keys = hostdata::statusKeys();
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    for (size_t i = 0; i < values.size() && i < keys.size(); ++i) store->setIntegerForKey(keys[i], values[i]);
+}
+
+void Common::onPowersAndGoldEggFetched(const std::string& list, int gold) {
+    const auto values = hostdata::readList(list);
+    const auto& keys = hostdata::powerKeys();
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    for (size_t i = 0; i < values.size() && i < keys.size(); ++i) store->setIntegerForKey(keys[i], values[i]);
+    // The host's gold replaces the local coins: it is the host's sync contract.
+    store->setIntegerForKey("total_count_coin", gold);
+}
+
+void Common::onAchievementsFetched(const std::string& list) {
+    const auto values = hostdata::readList(list);
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    char key[32];
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(key, sizeof key, "%dsavedAchievement", int(i));
+        store->setIntegerForKey(key, values[i]);
+    }
+}
+
+void Common::onItemPurchased(int item) {
+    hostdata::grantPurchase(item);
+    routing::purchase();
+}
+
+void Common::onRewardVideoCompleted() { routing::rewardVideo(); }
+
+void Common::clearAllLevels() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const int last = store->getIntegerForKey("last_unlock_Level_flower", 1);
+    char key[32];
+    for (int level = 1; level <= last; ++level) {
+        std::snprintf(key, sizeof key, "%dlevelScore", level);
+        store->setIntegerForKey(key, 0);
+    }
+}
+
+void Common::clearPreviousUserData() {
+    clearAllLevels();
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    store->setStringForKey(store->getStringForKey("current_fb_id", "") + "_score", "0");
+    char key[32];
+    for (int i = 0; i <= 8; ++i) {
+        std::snprintf(key, sizeof key, "%dsavedAchievement", i);
+        store->setIntegerForKey(key, 0);
+    }
+    store->setIntegerForKey("power_bomb", 1);
+    store->setIntegerForKey("power_hammer", 2);
+    store->setIntegerForKey("power_hr", 1);
+    store->setIntegerForKey("power_both", 1);
+    store->setIntegerForKey("power_sameNum", 1);
+    store->setIntegerForKey("power_vr", 1);
+    store->setIntegerForKey("total_count_coin", 50);
+    for (const auto& k : hostdata::statusKeys()) store->setIntegerForKey(k, 0);
+}
+
+void Common::uploadFacebookScore() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const std::string id = store->getStringForKey("current_fb_id", "");
+    const int last = store->getIntegerForKey("last_unlock_Level_flower", 1);
+    std::vector<int> scores, achievements, powers, status;
+    char key[32];
+    for (int level = 1; level <= last; ++level) {
+        std::snprintf(key, sizeof key, "%dlevelScore", level);
+        scores.push_back(store->getIntegerForKey(key, 0));
+    }
+    for (int i = 0; i <= 8; ++i) {
+        std::snprintf(key, sizeof key, "%dsavedAchievement", i);
+        achievements.push_back(store->getIntegerForKey(key, 0));
+    }
+    for (const auto& k : hostdata::powerKeys()) powers.push_back(store->getIntegerForKey(k, 0));
+    for (const auto& k : hostdata::statusKeys()) status.push_back(store->getIntegerForKey(k, 0));
+    store->flush();
+    postScore(id, hostdata::writeList(scores), hostdata::writeList(achievements), hostdata::writeList(powers),
+              hostdata::writeList(status), store->getIntegerForKey("total_count_coin", 0));
+}
+
+void Common::updateScoreFromFacebook() {
+    if (!isUserLoggedIn()) return;
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    const auto values = hostdata::readList(store->getStringForKey(store->getStringForKey("current_fb_id", "") + "_score", "0"));
+    char key[32];
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(key, sizeof key, "%dlevelScore", int(i) + 1);
+        if (store->getIntegerForKey(key, 0) < values[i]) store->setIntegerForKey(key, values[i]);
+    }
+    if (store->getIntegerForKey("last_unlock_Level_flower", 1) < int(values.size()))
+        store->setIntegerForKey("last_unlock_Level_flower", int(values.size()));
 }

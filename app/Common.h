@@ -74,6 +74,23 @@ public:
     static void getFacebokScoreForAllLevel(const std::string& id);
     static void postOnFacebookFirstTime();
 
+    // ---- host callbacks (run on the engine thread) ----
+    /// Stores value i of the status list under the i-th status key, for the first nine at most.
+    static void onAchievementStatusFetched(const std::string& list);
+    /// Stores the first six values under the power keys, then sets "total_count_coin" to gold.
+    static void onPowersAndGoldEggFetched(const std::string& list, int gold);
+    /// Stores value i of the list as "%dsavedAchievement" of i.
+    static void onAchievementsFetched(const std::string& list);
+    /// Grants the purchase item, then refreshes the screen that shows it.
+    static void onItemPurchased(int item);
+    /// Hands the finished reward video to the screen that asked for it.
+    static void onRewardVideoCompleted();
+    static void clearAllLevels();
+    static void clearPreviousUserData();
+    static void uploadFacebookScore();
+    /// Acts only for a logged-in user, which never happens here.
+    static void updateScoreFromFacebook();
+
     // ---- time stamps ----
     /// The local clock as hours since 2000 (365-day years), minute and second.
     static Time_HMS getCurrentTime();

@@ -14,3 +14,7 @@ bool MapLayer::init() {
     setTag(TAG_MAP_LAYER);
     return true;
 }
+
+void MapLayer::refreshShopAfterPurchase() {}
+
+void MapLayer::deliverRewardVideo() {}

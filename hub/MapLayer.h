@@ -10,4 +10,9 @@ public:
     static MapLayer* create();
     bool init() override;
     const char* typeName() const override { return "MapLayer"; }
+
+    /// A purchase finished: refreshes the open coin shop, if any.
+    void refreshShopAfterPurchase();
+    /// A reward video finished: the catch layer, else the energy popup, else the open coin shop.
+    void deliverRewardVideo();
 };

@@ -97,6 +97,10 @@ public:
     /// Seconds from b to a; negative when b lies after a. Saturates at the int range.
     static int getTimeDiffInSeconds(Time_HMS a, Time_HMS b);
 
+    // ---- language files ----
+    /// Loads a language file ("key::text" lines) found on the search folders into the settings store.
+    static void changeLanguage(const std::string& fileName);
+
     // ---- generic operations ----
     /// a + (lrand48() mod (b - a)) for b > a; a otherwise.
     static int getRandomNumber(int a, int b);

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/audio.h"
 #include "engine/jni_bridge.h"
+#include "engine/particles.h"
+#include "engine/platform.h"
 
 namespace eng::test {
 
@@ -32,6 +35,9 @@ Stage::Stage(StageOptions options) : options_(std::move(options)) {
     UserDefault::open(temp_ + "/UserDefault.sqlite");
     InProcessHost::reset();
     JniBridge::clearCallLog();
+    AudioEngine::reset();
+    resetPlatform();
+    ParticleSystem::setEngineSeed(12345);
     sys::setRandomSource({});
     sys::resetRandomDrawCount();
     setClock(options_.clock);
@@ -50,6 +56,8 @@ Stage::~Stage() {
     UserDefault::open("");
     InProcessHost::reset();
     JniBridge::clearCallLog();
+    AudioEngine::reset();
+    resetPlatform();
     FileUtils::reset();
     if (!temp_.empty()) {
         std::error_code ec;

@@ -12,3 +12,7 @@
 #include "engine/ref.h"
 #include "engine/scheduler.h"
 #include "engine/sys.h"
+#include "engine/particles.h"
+#include "engine/skeleton.h"
+#include "engine/audio.h"
+#include "engine/platform.h"

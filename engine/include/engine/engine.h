@@ -16,3 +16,7 @@
 #include "engine/skeleton.h"
 #include "engine/audio.h"
 #include "engine/platform.h"
+#include "engine/scroll_view.h"
+#include "engine/clipping.h"
+#include "engine/parallax.h"
+#include "engine/edit_box.h"

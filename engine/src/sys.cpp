@@ -8,10 +8,18 @@
 
 namespace eng::sys {
 namespace {
+// A fixed clock keeps whole seconds and the fraction apart, so adding many small frame times
+// to a large epoch value loses nothing at the second boundaries that stamps compare.
 struct ClockState {
     std::mutex m;
     bool fixed = false;
-    double fixedNow = 0;
+    int64_t sec = 0;
+    double frac = 0;
+    void normalise() {
+        double whole = std::floor(frac);
+        sec += int64_t(whole);
+        frac -= whole;
+    }
 };
 ClockState& clockState() {
     static ClockState s;
@@ -30,25 +38,30 @@ RandomState& randomState() {
 }
 }  // namespace
 
-double now() {
+TimeVal gettimeofday() {
     ClockState& c = clockState();
+    TimeVal tv;
     {
         std::lock_guard<std::mutex> lock(c.m);
-        if (c.fixed) return c.fixedNow;
+        if (c.fixed) {
+            tv.sec = c.sec;
+            tv.usec = int64_t(c.frac * 1e6);
+            return tv;
+        }
     }
-    timeval tv;
-    ::gettimeofday(&tv, nullptr);
-    return double(tv.tv_sec) + double(tv.tv_usec) / 1e6;
+    timeval real;
+    ::gettimeofday(&real, nullptr);
+    tv.sec = real.tv_sec;
+    tv.usec = real.tv_usec;
+    return tv;
 }
 
-TimeVal gettimeofday() {
-    double t = now();
-    double sec = std::floor(t);
-    TimeVal tv;
-    tv.sec = int64_t(sec);
-    tv.usec = int64_t(std::llround((t - sec) * 1e6));
-    if (tv.usec >= 1000000) { tv.sec += 1; tv.usec -= 1000000; }
-    return tv;
+double now() {
+    TimeVal tv = gettimeofday();
+    ClockState& c = clockState();
+    std::lock_guard<std::mutex> lock(c.m);
+    if (c.fixed) return double(c.sec) + c.frac;
+    return double(tv.sec) + double(tv.usec) / 1e6;
 }
 
 time_t time() { return time_t(gettimeofday().sec); }
@@ -65,7 +78,9 @@ void setFixedClock(double secondsSinceEpoch) {
     ClockState& c = clockState();
     std::lock_guard<std::mutex> lock(c.m);
     c.fixed = true;
-    c.fixedNow = secondsSinceEpoch;
+    c.sec = 0;
+    c.frac = secondsSinceEpoch;
+    c.normalise();
 }
 
 void useRealClock() {
@@ -83,7 +98,9 @@ bool clockIsFixed() {
 void advanceClock(double seconds) {
     ClockState& c = clockState();
     std::lock_guard<std::mutex> lock(c.m);
-    if (c.fixed) c.fixedNow += seconds;
+    if (!c.fixed) return;
+    c.frac += seconds;
+    c.normalise();
 }
 
 long lrand48() {

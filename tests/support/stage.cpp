@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "engine/audio.h"
+#include "engine/image_info.h"
 #include "engine/jni_bridge.h"
 #include "engine/particles.h"
 #include "engine/platform.h"
+#include "engine/sprite.h"
 
 namespace eng::test {
 
@@ -37,6 +39,8 @@ Stage::Stage(StageOptions options) : options_(std::move(options)) {
     JniBridge::clearCallLog();
     AudioEngine::reset();
     resetPlatform();
+    TextureCache::getInstance()->clear();
+    PictureSizes::clear();
     ParticleSystem::setEngineSeed(12345);
     sys::setRandomSource({});
     sys::resetRandomDrawCount();
@@ -58,6 +62,8 @@ Stage::~Stage() {
     JniBridge::clearCallLog();
     AudioEngine::reset();
     resetPlatform();
+    TextureCache::getInstance()->clear();
+    PictureSizes::clear();
     FileUtils::reset();
     if (!temp_.empty()) {
         std::error_code ec;

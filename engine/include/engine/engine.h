@@ -20,3 +20,7 @@
 #include "engine/clipping.h"
 #include "engine/parallax.h"
 #include "engine/edit_box.h"
+#include "engine/sprite.h"
+#include "engine/label.h"
+#include "engine/progress.h"
+#include "engine/menu.h"

@@ -10,6 +10,7 @@
 #include "engine/store.h"
 
 #include "engine/jni_bridge.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/sys.h"
@@ -136,6 +137,14 @@ void Common::getFacebokScoreForAllLevel(const std::string& id) { eng::log("Get F
 void Common::postOnFacebookFirstTime() {}
 
 // ---- generic operations ----
+
+eng::Label* Common::getLabel(const std::string& text, const std::string& fontFile, float size,
+                             const eng::Vec2& position, const eng::Color3B& colour) {
+    eng::Label* label = eng::Label::createWithTTF(text, fontFile, size);
+    label->setColor(colour);
+    label->setPosition(position);
+    return label;
+}
 
 int Common::getRandomNumber(int a, int b) {
     if (b <= a) return a;

@@ -8,6 +8,7 @@
 #include "engine/base.h"
 
 namespace eng {
+class Label;
 class Node;
 }
 
@@ -97,12 +98,21 @@ public:
     /// Seconds from b to a; negative when b lies after a. Saturates at the int range.
     static int getTimeDiffInSeconds(Time_HMS a, Time_HMS b);
 
+    // ---- effects ----
+    /// Adds the endless falling-water emitter at the position (in the node's space) to the node.
+    static void startWaterFall(eng::Node* node, const eng::Vec2& position);
+    /// Starts the endless star sparkle on the node: a new star every 0.6 s while it is on the screen.
+    static void showSparklingStars(eng::Node* node);
+
     // ---- language files ----
     /// Loads a language file ("key::text" lines) found on the search folders into the settings store.
     static void changeLanguage(const std::string& fileName);
 
     // ---- generic operations ----
     /// a + (lrand48() mod (b - a)) for b > a; a otherwise.
+    /// A TTF label of the text with its colour (RGB) and position.
+    static eng::Label* getLabel(const std::string& text, const std::string& fontFile, float size,
+                                const eng::Vec2& position, const eng::Color3B& colour);
     static int getRandomNumber(int a, int b);
     /// a + lrand48() x 2^-31 x (b - a).
     static float getRandomFloatNumber(float a, float b);

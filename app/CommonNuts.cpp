@@ -87,6 +87,11 @@ void CommonNuts::postOnFacebookFirstTime() {}
 
 // ---- generic operations ----
 
+eng::Label* CommonNuts::getLabel(const std::string& text, const std::string& fontFile, float size,
+                                 const eng::Vec2& position, const eng::Color3B& colour) {
+    return Common::getLabel(text, fontFile, size, position, colour);
+}
+
 int CommonNuts::getRandomNumber(int a, int b) { return Common::getRandomNumber(a, b); }
 
 float CommonNuts::getRandomFloatNumber(float a, float b) { return Common::getRandomFloatNumber(a, b); }

@@ -7,6 +7,7 @@
 #include "engine/base.h"
 
 namespace eng {
+class Label;
 class Node;
 }
 
@@ -57,6 +58,9 @@ public:
     static void postOnFacebookFirstTime();
 
     // ---- generic operations (as in Common) ----
+    /// A TTF label of the text with its colour (RGB) and position.
+    static eng::Label* getLabel(const std::string& text, const std::string& fontFile, float size,
+                                const eng::Vec2& position, const eng::Color3B& colour);
     static int getRandomNumber(int a, int b);
     static float getRandomFloatNumber(float a, float b);
     static void stopAllSchedulerAndAction(eng::Node* node);

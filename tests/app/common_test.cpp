@@ -9,6 +9,7 @@
 #include "app/CommonNuts.h"
 #include "app/host_call_table.h"
 #include "engine/jni_bridge.h"
+#include "engine/label.h"
 #include "engine/node.h"
 #include "support/stage.h"
 
@@ -268,3 +269,16 @@ TEST_F(NodeOpsTest, NullNodeIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+TEST(CommonLabelTest, GetLabelSetsTextColourAndPosition) {
+    eng::test::Stage stage;
+    for (eng::Label* label : {Common::getLabel("Score", "fonts/arial.ttf", 24, eng::Vec2(10, 20), eng::Color3B(1, 2, 3)),
+                              CommonNuts::getLabel("Score", "fonts/arial.ttf", 24, eng::Vec2(10, 20),
+                                                   eng::Color3B(1, 2, 3))}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), "Score");
+        EXPECT_FLOAT_EQ(label->getFontSize(), 24);
+        EXPECT_EQ(label->getPosition(), eng::Vec2(10, 20));
+        EXPECT_EQ(label->getColor(), eng::Color3B(1, 2, 3));
+    }
+}

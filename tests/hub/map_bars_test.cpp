@@ -1,0 +1,97 @@
+// The map's top bar XP, the wheel cool-down display and the back key.
+
+#include <gtest/gtest.h>
+
+#include "app/Common.h"
+#include "app/TimeStamp.h"
+#include "engine/label.h"
+#include "engine/progress.h"
+#include "engine/sprite.h"
+#include "support/map_stage.h"
+
+namespace {
+struct BarsFixture : ::testing::Test {
+    eng::test::MapStage stage;
+    MapLayer* map = nullptr;
+    void build() { map = stage.runMap(); }
+};
+}  // namespace
+
+using MapBarsTest = BarsFixture;
+
+TEST_F(MapBarsTest, FreshStoreShowsLevelOneAndAnEmptyBar) {
+    build();
+    EXPECT_EQ(map->levelLabel->getString(), "1");
+    EXPECT_EQ(map->xpLabel->getString(), "0/5");
+    EXPECT_FLOAT_EQ(map->xpBar->getPercentage(), 0);
+    EXPECT_EQ(stage.store()->getIntegerForKey("key_upgrade_level"), 1);
+    EXPECT_EQ(map->ballCountLabel->getString(), "0");
+}
+
+TEST_F(MapBarsTest, TheFifthCatchRaisesTheLevelAtTheNextRefresh) {
+    build();
+    stage.store()->setIntegerForKey("scoreincrease", 3);
+    map->updateWumbProgressBar();
+    stage.advance(0.6);
+    EXPECT_EQ(map->xpLabel->getString(), "3/5");
+    EXPECT_NEAR(map->xpBar->getPercentage(), 60, 1e-3);
+    stage.store()->setIntegerForKey("scoreincrease", 5);
+    map->updateWumbProgressBar();
+    EXPECT_EQ(map->levelLabel->getString(), "2");
+    EXPECT_EQ(map->xpLabel->getString(), "0/10");
+    EXPECT_EQ(stage.store()->getIntegerForKey("key_upgrade_level"), 2);
+}
+
+TEST_F(MapBarsTest, TheXpParticleFliesToTheBarThenRefreshes) {
+    build();
+    stage.store()->setIntegerForKey("scoreincrease", 5);
+    map->moveFireParticles();
+    EXPECT_NE(map->xpParticle.get(), nullptr);
+    EXPECT_EQ(map->levelLabel->getString(), "1");
+    stage.advance(0.6);
+    EXPECT_EQ(map->xpParticle.get(), nullptr);
+    EXPECT_EQ(map->levelLabel->getString(), "2");
+}
+
+TEST_F(MapBarsTest, WheelCountdownFromTheStoredStamp) {
+    stage.setClock("2026-06-01 12:00:00");
+    stamp::write("TIME_FOR_SPIN_START", Common::getCurrentTime());
+    stage.away(43197);  // 43198 s old at the first tick
+    build();
+    EXPECT_TRUE(stage.store()->getBoolForKey("timerStart"));
+    EXPECT_EQ(map->spinIcon->getFileName(), "spin/disableSpin.png");
+    stage.advance(1.0);
+    EXPECT_EQ(map->spinCountdownLabel->getString(), "00:00:01");
+    stage.advance(1.0);
+    EXPECT_EQ(map->spinCountdownLabel->getString(), "");
+    EXPECT_FALSE(stage.store()->getBoolForKey("timerStart"));
+    EXPECT_EQ(map->spinIcon->getFileName(), "spin/remove2_addscommon.png");
+}
+
+TEST_F(MapBarsTest, AnOldStampShowsTheWheelReadyAndAComeBackEndsTheCountdown) {
+    stage.setClock("2026-06-01 12:00:00");
+    stamp::write("TIME_FOR_SPIN_START", Common::getCurrentTime());
+    stage.away(50000);
+    build();
+    EXPECT_FALSE(stage.store()->getBoolForKey("timerStart"));
+    EXPECT_EQ(map->spinIcon->getFileName(), "spin/remove2_addscommon.png");
+
+    stamp::write("TIME_FOR_SPIN_START", Common::getCurrentTime());
+    map->spinTimer();
+    stage.advance(1.0);
+    EXPECT_EQ(map->spinCountdownLabel->getString(), "11:59:58");
+    stage.background();
+    stage.away(43200 + 120);  // back two minutes after it should have ended
+    stage.foreground();
+    stage.advance(1.05);  // the first frame after coming back has dt 0
+    EXPECT_EQ(map->spinCountdownLabel->getString(), "");
+    EXPECT_FALSE(stage.store()->getBoolForKey("timerStart"));
+}
+
+TEST_F(MapBarsTest, BackWithNothingOpenNeverEndsTheScene) {
+    build();
+    stage.back();
+    stage.back();
+    EXPECT_FALSE(stage.director()->isQuitRequested());
+    EXPECT_EQ(stage.map(), map);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The runner's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+struct Options {
+    int width = 768, height = 1024;  ///< frame size in pixels
+    bool headless = false;
+    std::string script;              ///< empty: interactive (window) or a short fixed run (headless)
+    std::string shotsDir = "shots";
+    std::string store;               ///< empty: UserDefault.sqlite in the writable path
+    bool fresh = false;
+    std::string assets;              ///< an asset root searched before ours
+    std::optional<long> seed;
+    std::optional<double> clock;     ///< seconds since the epoch, from "YYYY-MM-DD HH:MM:SS" local time
+    std::optional<long> frames;      ///< stop after this many frames
+    bool dumpStore = false;
+    bool noHost = false;
+    std::optional<int> hostVersion;
+    std::optional<int> hostDays;
+    bool demo = false;
+    bool help = false;
+};
+
+/// Parses argv[1..]. False with `error` set ("--size: expected WxH, got \"12\"") on a bad flag.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+/// "YYYY-MM-DD HH:MM:SS" in the process time zone -> seconds since the epoch; false when malformed
+/// or out of range.
+bool parseClockText(const std::string& text, double& seconds);
+
+std::string helpText();
+
+}  // namespace runner

@@ -1,0 +1,121 @@
+#include "script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace runner {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Syntax {
+    const char* name;
+    Kind kind;
+    const char* args;   // X/Y: coordinates, S: seconds, N: name
+    const char* usage;  // the arguments as the help shows them
+};
+
+const Syntax kSyntax[] = {
+    {"wait", Kind::Wait, "S", "S"},
+    {"tap", Kind::Tap, "XY", "X Y"},
+    {"hold", Kind::Hold, "XYS", "X Y S"},
+    {"drag", Kind::Drag, "XYXYS", "X1 Y1 X2 Y2 S"},
+    {"back", Kind::Back, "", ""},
+    {"shot", Kind::Shot, "N", "NAME"},
+    {"tree", Kind::Tree, "", ""},
+    {"background", Kind::Background, "", ""},
+    {"foreground", Kind::Foreground, "", ""},
+    {"away", Kind::Away, "S", "S"},
+    {"quit", Kind::Quit, "", ""},
+};
+
+// Longest wait, hold, drag or away a line may ask for: a day.
+constexpr double kMaxSeconds = 86400;
+
+bool parseNumber(const std::string& token, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(token.c_str(), &end);
+    if (token.empty() || end != token.c_str() + token.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool validShotName(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* commandName(Kind kind) {
+    for (const Syntax& s : kSyntax)
+        if (s.kind == kind) return s.name;
+    return "?";
+}
+
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& message) {
+        error.line = lineNo;
+        error.message = message;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const size_t hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;) tokens.push_back(w);
+        if (tokens.empty()) continue;
+
+        const Syntax* syntax = nullptr;
+        for (const Syntax& s : kSyntax)
+            if (tokens[0] == s.name) syntax = &s;
+        if (!syntax) return fail("unknown command \"" + tokens[0] + "\"");
+
+        const std::string args = syntax->args;
+        if (tokens.size() - 1 != args.size()) {
+            const size_t got = tokens.size() - 1;
+            return fail(std::string(syntax->name) + " takes " +
+                        (args.empty() ? std::string("nothing") : std::string(syntax->usage)) + ", got " +
+                        std::to_string(got) + (got == 1 ? " value" : " values"));
+        }
+
+        ScriptCommand cmd;
+        cmd.kind = syntax->kind;
+        cmd.line = lineNo;
+        std::vector<double> coords;
+        for (size_t k = 0; k < args.size(); ++k) {
+            const std::string& tok = tokens[k + 1];
+            if (args[k] == 'N') {
+                if (!validShotName(tok))
+                    return fail("shot name \"" + tok + "\" must be a plain file name (no folders, not hidden)");
+                cmd.name = tok;
+                continue;
+            }
+            double v = 0;
+            if (!parseNumber(tok, v))
+                return fail(std::string(syntax->name) + ": \"" + tok + "\" is not a number");
+            if (args[k] == 'S') {
+                if (v < 0) return fail(std::string(syntax->name) + ": seconds must not be negative, got " + tok);
+                if (v > kMaxSeconds) return fail(std::string(syntax->name) + ": at most 86400 seconds, got " + tok);
+                cmd.seconds = v;
+            } else {
+                coords.push_back(v);
+            }
+        }
+        if (coords.size() >= 2) cmd.from = eng::Vec2(float(coords[0]), float(coords[1]));
+        if (coords.size() >= 4) cmd.to = eng::Vec2(float(coords[2]), float(coords[3]));
+        out.push_back(cmd);
+    }
+    return true;
+}
+
+}  // namespace runner

@@ -1,0 +1,223 @@
+// Headless runs of the demo scene through the whole runner: scripts, screenshots, the store dump,
+// background and the clock.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "demo_scene.h"
+#include "engine/files.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/store.h"
+#include "engine/sys.h"
+#include "runner.h"
+#include "software_target.h"
+
+namespace fs = std::filesystem;
+
+namespace runner::test {
+namespace {
+
+class RunnerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        char tmpl[] = "/tmp/mirabuddy-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        setenv("MIRABUDDY_PICTURE_CACHE", (dir + "/pictures").c_str(), 1);
+        eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setLogSink({});
+        unsetenv("MIRABUDDY_PICTURE_CACHE");
+        eng::sys::useRealClock();
+        eng::UserDefault::open("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    Options options(const std::string& script) {
+        Options o;
+        o.headless = true;
+        o.width = 192;
+        o.height = 256;
+        o.store = dir + "/store.sqlite";
+        o.shotsDir = dir + "/shots";
+        o.clock = 1767268800;  // 2026-01-01 12:00:00 UTC
+        if (!script.empty()) {
+            o.script = dir + "/script.txt";
+            std::ofstream(o.script) << script;
+        }
+        return o;
+    }
+
+    int run(const Options& o) {
+        out.str("");
+        err.str("");
+        Runner r(o, out, err);
+        DemoApplication app;
+        const int code = r.run([&app] { return &app; });
+        frames = r.framesRun();
+        return code;
+    }
+
+    std::string dir;
+    std::vector<std::string> logs;
+    std::ostringstream out, err;
+    uint64_t frames = 0;
+};
+
+struct Png {
+    SDL_Surface* s = nullptr;
+    explicit Png(const std::string& path) : s(IMG_Load(path.c_str())) {}
+    ~Png() { if (s) SDL_FreeSurface(s); }
+    bool sameAs(const Png& o) const {
+        if (!s || !o.s || s->w != o.s->w || s->h != o.s->h) return false;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if (!near(SoftwareTarget::pixel(s, x, y), SoftwareTarget::pixel(o.s, x, y), 0)) return false;
+        return true;
+    }
+    int colours() const {
+        std::set<std::tuple<int, int, int>> seen;
+        for (int y = 0; y < s->h; y += 2)
+            for (int x = 0; x < s->w; x += 2) {
+                const Rgba c = SoftwareTarget::pixel(s, x, y);
+                seen.insert({c.r, c.g, c.b});
+            }
+        return int(seen.size());
+    }
+};
+
+TEST_F(RunnerTest, AScriptTapsDragsAndWritesTheScreenshotsItAsksFor) {
+    const std::string button = std::to_string(int(demo::kButtonX)) + " " + std::to_string(int(demo::kButtonY));
+    const Options o = options(
+        "shot start\n"
+        "tap " + button + "   # the demo button\n"
+        "drag 190 100 190 360 0.3\n"
+        "wait 0.5\n"
+        "shot after\n"
+        "tree\n");
+    ASSERT_EQ(run(o), 0) << err.str();
+    const Png start(o.shotsDir + "/start.png"), after(o.shotsDir + "/after.png");
+    ASSERT_TRUE(start.s && after.s) << out.str();
+    EXPECT_EQ(start.s->w, 192);
+    EXPECT_EQ(start.s->h, 256);
+    EXPECT_GT(start.colours(), 3) << "the screenshot is blank";
+    EXPECT_FALSE(start.sameAs(after));
+    EXPECT_NE(out.str().find("shot: " + fs::path(o.shotsDir + "/start.png").lexically_normal().string()),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("Scene tag=-1"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("ScrollView tag=-1 name='scroll'"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"Tapped 1 time\""), std::string::npos) << out.str();
+    // The drag scrolled the list up by 260 units from its first card.
+    EXPECT_NE(out.str().find("Layer tag=-1 name='' pos=(0.0,-270.0)"), std::string::npos) << out.str();
+}
+
+TEST_F(RunnerTest, ABadScriptLineStopsTheRunBeforeItStartsWithTheLine) {
+    Options o = options("wait 1\nshot ok\ntap 1\nshot never\n");
+    EXPECT_EQ(run(o), 1);
+    EXPECT_NE(err.str().find("line 3: tap takes X Y, got 1 value"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(o.shotsDir + "/ok.png"));
+    EXPECT_EQ(frames, 0u);
+
+    o.script = dir + "/missing.txt";
+    EXPECT_EQ(run(o), 1);
+    EXPECT_NE(err.str().find("cannot read the script"), std::string::npos) << err.str();
+}
+
+TEST_F(RunnerTest, QuitAndTheFrameLimitEndTheRun) {
+    Options o = options("wait 0.5\nquit\nshot never\n");
+    EXPECT_EQ(run(o), 0) << err.str();
+    EXPECT_EQ(frames, 1u + 30u);  // the launch frame and half a second
+    EXPECT_FALSE(fs::exists(o.shotsDir + "/never.png"));
+
+    o = options("wait 10\nshot never\n");
+    o.frames = 5;
+    EXPECT_EQ(run(o), 0) << err.str();
+    EXPECT_EQ(frames, 5u);
+    EXPECT_FALSE(fs::exists(o.shotsDir + "/never.png"));
+
+    o = options("");
+    o.frames = 3;
+    EXPECT_EQ(run(o), 0) << err.str();
+    EXPECT_EQ(frames, 3u);
+}
+
+TEST_F(RunnerTest, InTheBackgroundNoFrameIsDrawnButTheClockGoesOn) {
+    const Options o = options(
+        "wait 0.2\n"
+        "shot before\n"
+        "background\n"
+        "wait 2\n"
+        "away 100\n"
+        "shot during\n"
+        "foreground\n"
+        "wait 0.5\n"
+        "shot after\n");
+    ASSERT_EQ(run(o), 0) << err.str();
+    const Png before(o.shotsDir + "/before.png"), during(o.shotsDir + "/during.png"),
+        after(o.shotsDir + "/after.png");
+    EXPECT_TRUE(before.sameAs(during));
+    EXPECT_FALSE(during.sameAs(after));
+    // 0.2 + 2 + 0.5 s of frames and 100 s away; the first frame after the launch and after the
+    // foreground has dt 0.
+    EXPECT_NEAR(eng::sys::now() - 1767268800.0, 102.7 - 1.0 / 60, 0.01);
+}
+
+TEST_F(RunnerTest, DumpStorePrintsSortedKeysAndFreshStartsEmpty) {
+    Options o = options("");
+    o.frames = 1;
+    eng::UserDefault::open(o.store);
+    eng::UserDefault::getInstance()->setStringForKey("zeta", "last");
+    eng::UserDefault::getInstance()->setIntegerForKey("alpha", 7);
+    eng::UserDefault::getInstance()->setBoolForKey("mid key", true);
+    eng::UserDefault::close();
+
+    o.dumpStore = true;
+    ASSERT_EQ(run(o), 0) << err.str();
+    EXPECT_EQ(out.str(), "alpha=7\nmid key=true\nzeta=last\n");
+
+    o.fresh = true;
+    ASSERT_EQ(run(o), 0) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(RunnerTest, AnAssetRootGivenWinsOverOursAndAMissingOneIsRefused) {
+    Options o = options("");
+    o.frames = 1;
+    o.assets = dir + "/none";
+    EXPECT_EQ(run(o), 1);
+    EXPECT_NE(err.str().find("is not a folder"), std::string::npos) << err.str();
+
+    fs::create_directories(dir + "/mine");
+    o.assets = dir + "/mine";
+    ASSERT_EQ(run(o), 0) << err.str();
+    const auto roots = eng::FileUtils::getInstance()->getAssetRoots();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0], fs::path(dir + "/mine").lexically_normal().string());
+    EXPECT_EQ(roots[1], fs::absolute(defaultAssetRoot()).lexically_normal().string());
+}
+
+TEST_F(RunnerTest, TheSeedIsAppliedAtStart) {
+    Options o = options("");
+    o.frames = 1;
+    o.seed = 1234;
+    ASSERT_EQ(run(o), 0) << err.str();
+    eng::sys::Rand48 expected(1234);
+    EXPECT_EQ(eng::sys::lrand48(), expected.next());
+}
+
+}  // namespace
+}  // namespace runner::test

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "script.h"
+
+namespace runner {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
+    const std::string text =
+        "# a whole-line comment\n"
+        "wait 1.5\n"
+        "\n"
+        "tap 384 512   # a comment after a command\n"
+        "hold 10.5 -20 0.75\n"
+        "drag 100 200 300 400 0.25\n"
+        "back\n"
+        "   shot map_01\n"
+        "tree\n"
+        "background\r\n"
+        "away 3600\n"
+        "foreground\n"
+        "\twait 0\n"
+        "quit\n";
+    std::vector<ScriptCommand> cmds;
+    ScriptError err;
+    ASSERT_TRUE(parseScript(text, cmds, err)) << err.describe();
+    const std::vector<std::pair<Kind, int>> expected = {
+        {Kind::Wait, 2},       {Kind::Tap, 4},   {Kind::Hold, 5},  {Kind::Drag, 6},
+        {Kind::Back, 7},       {Kind::Shot, 8},  {Kind::Tree, 9},  {Kind::Background, 10},
+        {Kind::Away, 11},      {Kind::Foreground, 12}, {Kind::Wait, 13}, {Kind::Quit, 14},
+    };
+    ASSERT_EQ(cmds.size(), expected.size());
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].kind, expected[i].first) << "command " << i;
+        EXPECT_EQ(cmds[i].line, expected[i].second) << commandName(cmds[i].kind);
+    }
+    EXPECT_DOUBLE_EQ(cmds[0].seconds, 1.5);
+    EXPECT_EQ(cmds[1].from, eng::Vec2(384, 512));
+    EXPECT_EQ(cmds[2].from, eng::Vec2(10.5f, -20));
+    EXPECT_DOUBLE_EQ(cmds[2].seconds, 0.75);
+    EXPECT_EQ(cmds[3].from, eng::Vec2(100, 200));
+    EXPECT_EQ(cmds[3].to, eng::Vec2(300, 400));
+    EXPECT_DOUBLE_EQ(cmds[3].seconds, 0.25);
+    EXPECT_EQ(cmds[5].name, "map_01");
+    EXPECT_DOUBLE_EQ(cmds[8].seconds, 3600);
+}
+
+TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoCommands) {
+    for (const char* text : {"", "\n\n", "# only\n   # comments\n", "   \t  "}) {
+        std::vector<ScriptCommand> cmds{ScriptCommand{}};
+        ScriptError err;
+        EXPECT_TRUE(parseScript(text, cmds, err)) << text;
+        EXPECT_TRUE(cmds.empty()) << text;
+    }
+}
+
+TEST(ScriptParser, BadLinesStopTheParseWithTheirLineAndWhatIsWrong) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;  // a part of the message
+    };
+    const Case cases[] = {
+        {"jump 1 2\n", 1, "unknown command \"jump\""},
+        {"wait 1\nTap 1 2\n", 2, "unknown command \"Tap\""},
+        {"wait\n", 1, "wait takes S, got 0 values"},
+        {"wait 1 2\n", 1, "wait takes S, got 2 values"},
+        {"# c\n\ntap 5\n", 3, "tap takes X Y, got 1 value"},
+        {"tap 1 2 3\n", 1, "tap takes X Y, got 3 values"},
+        {"tap one 2\n", 1, "tap: \"one\" is not a number"},
+        {"tap 1 2x\n", 1, "\"2x\" is not a number"},
+        {"tap nan 2\n", 1, "\"nan\" is not a number"},
+        {"tap 1 inf\n", 1, "\"inf\" is not a number"},
+        {"hold 1 2\n", 1, "hold takes X Y S, got 2 values"},
+        {"hold 1 2 -1\n", 1, "hold: seconds must not be negative"},
+        {"drag 1 2 3 4\n", 1, "drag takes X1 Y1 X2 Y2 S, got 4 values"},
+        {"wait 1\nwait 2\ndrag 1 2 3 4 x\n", 3, "drag: \"x\" is not a number"},
+        {"back now\n", 1, "back takes nothing, got 1 value"},
+        {"tree 1\n", 1, "tree takes nothing"},
+        {"quit please\n", 1, "quit takes nothing"},
+        {"shot\n", 1, "shot takes NAME, got 0 values"},
+        {"shot a b\n", 1, "shot takes NAME, got 2 values"},
+        {"shot ../up\n", 1, "must be a plain file name"},
+        {"shot dir/name\n", 1, "must be a plain file name"},
+        {"shot .hidden\n", 1, "must be a plain file name"},
+        {"away -5\n", 1, "away: seconds must not be negative"},
+        {"wait 100000\n", 1, "at most 86400 seconds"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> cmds;
+        ScriptError err;
+        EXPECT_FALSE(parseScript(c.text, cmds, err)) << c.text;
+        EXPECT_EQ(err.line, c.line) << c.text;
+        EXPECT_NE(err.message.find(c.message), std::string::npos) << c.text << " -> " << err.message;
+        EXPECT_EQ(err.describe().rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << err.describe();
+    }
+}
+
+TEST(ScriptParser, TheFirstBadLineIsReportedEvenWhenLaterOnesAreBadToo) {
+    std::vector<ScriptCommand> cmds;
+    ScriptError err;
+    EXPECT_FALSE(parseScript("wait 1\nfly\nswim\n", cmds, err));
+    EXPECT_EQ(err.line, 2);
+    EXPECT_NE(err.message.find("fly"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace runner

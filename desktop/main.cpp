@@ -14,6 +14,7 @@
 #ifdef MIRABUDDY_HAS_GAME
 #include "app/AndroidEntry.h"
 #include "app/Common.h"
+#include "app/EffectsDemo.h"
 #include "app/GameApplication.h"
 #include "engine/host_vm.h"
 #include "engine/jni_bridge.h"
@@ -31,6 +32,12 @@ std::unique_ptr<eng::HostVm> startHost(const runner::Options& o) {
         eng::HostVm::libraryPathOf(reinterpret_cast<const void*>(&mirabuddy_android_app_init));
     if (o.hostVersion) vm.properties["host.version"] = std::to_string(*o.hostVersion);
     if (o.hostDays) vm.properties["host.days"] = std::to_string(*o.hostDays);
+    // A script runs frames faster than real time: the host then completes videos and purchases
+    // at once, so they land within the script's next frames.
+    if (!o.script.empty()) {
+        vm.properties["host.rewardDelayMs"] = "0";
+        vm.properties["host.purchaseDelayMs"] = "0";
+    }
     // -Xrs leaves Ctrl-C and the terminal signals to the runner.
     vm.vmOptions = {"-Xrs", "-Xmx128m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1"};
     return eng::HostVm::start(vm);
@@ -40,6 +47,21 @@ std::unique_ptr<eng::HostVm> startHost(const runner::Options& o) {
     return nullptr;
 #endif
 }
+
+/// `--demo-effect N`: one effect layer of the game on its own.
+class EffectsApplication : public eng::Application {
+public:
+    explicit EffectsApplication(int which) : which_(which) {}
+    bool applicationDidFinishLaunching() override {
+        eng::Director::getInstance()->runWithScene(makeEffectsScene(which_));
+        return true;
+    }
+    void applicationDidEnterBackground() override { eng::Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { eng::Director::getInstance()->startAnimation(); }
+
+private:
+    int which_;
+};
 
 /// Without the Java host the in-process host answers the queries as the stand-in would.
 void answerInProcess(const runner::Options& o) {
@@ -63,7 +85,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::unique_ptr<runner::DemoApplication> demo;
+    std::unique_ptr<eng::Application> demo;
 #ifdef MIRABUDDY_HAS_GAME
     std::unique_ptr<eng::HostVm> host;
 #endif
@@ -72,6 +94,10 @@ int main(int argc, char** argv) {
         runner::Runner run(options);
         code = run.run([&]() -> eng::Application* {
 #ifdef MIRABUDDY_HAS_GAME
+            if (options.demoEffect) {
+                demo = std::make_unique<EffectsApplication>(*options.demoEffect);
+                return demo.get();
+            }
             if (!options.demo) {
                 if (!options.noHost) {
                     host = startHost(options);

@@ -117,6 +117,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             double t = 0;
             if (!parseClockText(v, t)) return bad(v, "\"YYYY-MM-DD HH:MM:SS\"");
             o.clock = t;
+        } else if (flag == "--demo-effect") {
+            if (!value(v)) return false;
+            long n = 0;
+            if (!parseLong(v, n) || n < 0 || n > 5) return bad(v, "an effect number 0..5");
+            o.demoEffect = int(n);
         } else if (flag == "--frames") {
             if (!value(v)) return false;
             long n = 0;
@@ -165,6 +170,8 @@ std::string helpText() {
            "  --host-version N      the version the host reports\n"
            "  --host-days N         the days since the last egg the host reports\n"
            "  --demo                shows the engine demo scene instead of the game\n"
+           "  --demo-effect N       shows one effect layer: 0 rain, 1 water, 2 sparkle burst, 3 rocket,\n"
+           "                        4 stars, 5 figures\n"
            "  --help                this text\n";
 }
 

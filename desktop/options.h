@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> hostVersion;
     std::optional<int> hostDays;
     bool demo = false;
+    std::optional<int> demoEffect;   ///< 0 rain, 1 water, 2 sparkle burst, 3 rocket, 4 stars, 5 figures
     bool help = false;
 };
 

@@ -109,9 +109,15 @@ void BM_SoftwareFrame_300Sprites30Labels(benchmark::State& state) {
 /// Runs the runner once, headless for one frame; wall time to its exit. `coldPictures` switches
 /// the decoded-picture cache off, as on the first run after the assets change.
 double runOnce(const std::vector<std::string>& extra, bool coldPictures) {
-    std::vector<std::string> args = {MIRABUDDY_RUNNER, "--headless", "--frames", "1", "--no-host",
+    std::vector<std::string> args = {MIRABUDDY_RUNNER, "--headless", "--frames", "1",
                                      "--store", "/tmp/mirabuddy-render-bench.sqlite"};
-    args.insert(args.end(), extra.begin(), extra.end());
+    // "--with-host" keeps the Java stand-in host; every other run goes without it.
+    bool withHost = false;
+    for (const std::string& e : extra) {
+        if (e == "--with-host") withHost = true;
+        else args.push_back(e);
+    }
+    if (!withHost) args.push_back("--no-host");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -151,6 +157,9 @@ BENCHMARK(BM_SoftwareFrame_300Sprites30Labels)
     ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, game, std::vector<std::string>{}, false)
     ->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+// Target: at most 800 ms with the Java stand-in host started in the process.
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_with_java_host, std::vector<std::string>{"--with-host"}, false)
+    ->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 // For information (no target): the game without the picture cache, and the engine demo.
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_first_run, std::vector<std::string>{}, true)
     ->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #include "engine/label.h"
 #include "engine/progress.h"
 #include "engine/sprite.h"
+#include "hub/Shop.h"
+#include "hub/Spin.h"
 #include "support/map_stage.h"
 
 namespace {
@@ -94,4 +96,46 @@ TEST_F(MapBarsTest, BackWithNothingOpenNeverEndsTheScene) {
     stage.back();
     EXPECT_FALSE(stage.director()->isQuitRequested());
     EXPECT_EQ(stage.map(), map);
+}
+
+TEST_F(MapBarsTest, BottomBarButtonsOpenAndCloseTheOverlaysThatExist) {
+    build();
+    stage.tapNode(map->shopButton);
+    stage.advance(0.2);
+    ASSERT_TRUE(Shop::isLayerCreated);
+    eng::Node* shop = map->getChildByTag(MapLayer::TAG_SHOP_POPUP);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getLocalZOrder(), 20);
+    // The shop covers the bar, so the next presses come from the map's own handlers.
+    map->btnShopCall(nullptr);  // a second press keeps one shop
+    EXPECT_EQ(map->getChildByTag(MapLayer::TAG_SHOP_POPUP), shop);
+    map->btnSpinCall(nullptr);  // the wheel opens and the shop closes
+    stage.step();
+    EXPECT_TRUE(Spin::isLayerCreated);
+    EXPECT_FALSE(Shop::isLayerCreated);
+    map->Map_button_call(nullptr);  // the map button closes everything
+    stage.step();
+    EXPECT_FALSE(Spin::isLayerCreated);
+    // Collection and game zone are not built: their buttons move the icons and open nothing.
+    const size_t children = map->getChildrenCount();
+    map->Inventory_button_call(nullptr);
+    map->m_button_call(nullptr);
+    EXPECT_EQ(map->getChildrenCount(), children);
+    EXPECT_TRUE(stage.logged("the collection overlay is not built yet"));
+}
+
+TEST_F(MapBarsTest, TheBackKeyClosesTheTopmostOverlayOnly) {
+    build();
+    map->btnSpinCall(nullptr);
+    stage.step();
+    ASSERT_TRUE(Spin::isLayerCreated);
+    stage.back();
+    EXPECT_FALSE(Spin::isLayerCreated);
+    EXPECT_FLOAT_EQ(map->mapIcon->getScaleX(), 1.4f);
+    map->btnShopCall(nullptr);
+    stage.step();
+    stage.back();
+    EXPECT_FALSE(Shop::isLayerCreated);
+    stage.back();  // nothing open: nothing happens
+    EXPECT_FALSE(stage.director()->isQuitRequested());
 }

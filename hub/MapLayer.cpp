@@ -541,7 +541,7 @@ void MapLayer::initLowerLayer() {
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);
     bottom->addChild(menu, 1);
-    struct Spec {
+    struct BarButton {
         float f;
         const char* icon;
         float y, scale;
@@ -549,14 +549,14 @@ void MapLayer::initLowerLayer() {
         eng::MenuItemImage** button;
         eng::Sprite** iconNode;
     };
-    const Spec specs[] = {
+    const BarButton buttons[] = {
         {0.18f, "graphic/wumblet shop icon.png", 0.47f, 1, &MapLayer::Inventory_button_call, &collectionButton, &collectionIcon},
         {0.36f, "graphic/map icon.png", 0.8f, 1.4f, &MapLayer::Map_button_call, &mapButton, &mapIcon},
         {0.54f, "graphic/more game icon.png", 0.75f, 1, &MapLayer::m_button_call, &gameZoneButton, &gameZoneIcon},
         {0.72f, "spin/remove2_addscommon.png", 0.56f, 1.5f, &MapLayer::btnSpinCall, &spinButton, &spinIcon},
         {0.9f, "wumbShop/shop_icon.png", 0.56f, 1, &MapLayer::btnShopCall, &shopButton, &shopIcon},
     };
-    for (const Spec& s : specs) {
+    for (const BarButton& s : buttons) {
         auto handler = s.handler;
         eng::MenuItemImage* b = eng::MenuItemImage::create("graphic/lower Button BG.png", "graphic/lower Button BG.png",
                                                            [this, handler](eng::Ref* r) { (this->*handler)(r); });

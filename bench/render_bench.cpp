@@ -35,6 +35,7 @@ namespace {
 
 constexpr double kFrameTargetMs = 8.0;
 constexpr double kStartTargetMs = 100.0;
+constexpr double kStartWithHostTargetMs = 800.0;
 
 /// A small LCG places the sprites reproducibly.
 struct Lcg {
@@ -198,11 +199,12 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, ms] : reporter.mediansMs) {
         const bool frame = name.find("BM_SoftwareFrame") == 0;
-        if (!frame && name.find("BM_StartToFirstFrame/game/") != 0) {
+        const bool withHost = name.find("BM_StartToFirstFrame/game_with_java_host/") == 0;
+        if (!frame && !withHost && name.find("BM_StartToFirstFrame/game/") != 0) {
             std::printf("%s median %.2f ms (no target)\n", name.c_str(), ms);
             continue;
         }
-        const double target = frame ? kFrameTargetMs : kStartTargetMs;
+        const double target = frame ? kFrameTargetMs : withHost ? kStartWithHostTargetMs : kStartTargetMs;
         const bool pass = ms <= target;
         ok = ok && pass;
         std::printf("%s median %.2f ms (target <= %.0f ms): %s\n", name.c_str(), ms, target, pass ? "ok" : "TOO SLOW");

@@ -142,13 +142,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-size_t codePoints(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 int textWidth(TTF_Font* font, const std::string& text) {
     int w = 0, h = 0;
     if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
@@ -674,12 +667,8 @@ void Drawer::drawText(const eng::DrawCommand& cmd, const Affine& m) {
 
     const Rect& box = cmd.quad.rect;
     const std::vector<std::string> given = splitLines(cmd.text);
-    // Text wraps at the box width, unless the width is the label's own estimate
-    // (0.6 x size x code points of the longest line): such a label has no box and never wraps.
-    size_t longest = 0;
-    for (const std::string& l : given) longest = std::max(longest, codePoints(l));
-    const bool automatic = std::fabs(box.size.width - 0.6f * cmd.fontSize * float(longest)) < 0.01f;
-    const int wrapWidth = box.size.width > 0 && !automatic ? int(std::floor(box.size.width / unitsPerPixel)) : 0;
+    // Only a label with its own box width wraps, at that width.
+    const int wrapWidth = cmd.wrap && box.size.width > 0 ? int(std::floor(box.size.width / unitsPerPixel)) : 0;
     std::vector<std::string> lines;
     for (const std::string& l : given) wrapLine(measure, l, wrapWidth, lines);
 

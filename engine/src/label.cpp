@@ -173,6 +173,7 @@ void Label::draw(DisplayList& list, const Affine& toWorld, Color4B displayed) {
     cmd.lineHeight = lineHeight_;
     cmd.hAlign = hAlign_;
     cmd.vAlign = vAlign_;
+    cmd.wrap = dimensions_.width > 0;
     if (outlineWidth_ > 0) {
         cmd.outlineColor = outlineColor_;
         cmd.outlineWidth = outlineWidth_;

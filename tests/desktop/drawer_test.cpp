@@ -298,6 +298,7 @@ DrawCommand text(const std::string& s, const std::string& font, Rect box, eng::H
     c.vAlign = v;
     c.quad.rect = box;
     c.quad.color = Color4B(255, 255, 255, 255);
+    c.wrap = true;  // a label with its own box
     return c;
 }
 
@@ -379,6 +380,10 @@ TEST_F(DrawerTest, TextWrapsAtTheBoxWidthAndBreaksAtNewlines) {
     list.commands[0].quad.rect = Rect(0, 0, 200, 1024);
     t.draw(list);
     EXPECT_GE(rows(), 2);
+    list.commands[0].wrap = false;  // a label sized by its own text never wraps
+    t.draw(list);
+    EXPECT_EQ(rows(), 1);
+    list.commands[0].wrap = true;
     list.commands[0].text = "one\ntwo\n\nfour";
     list.commands[0].quad.rect = Rect(0, 0, 768, 1024);
     t.draw(list);

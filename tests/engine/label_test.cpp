@@ -154,3 +154,18 @@ TEST_F(LabelTest, DrawsOneTextCommandWithTheTextColourTimesTheDisplayedColour) {
     stage.step();
     EXPECT_EQ(textOf(l), nullptr) << "an empty label draws nothing";
 }
+
+TEST(LabelWrapTest, OnlyALabelWithABoxWidthAsksForWrapping) {
+    eng::test::Stage stage;
+    eng::Scene* scene = eng::Scene::create();
+    eng::Label* free = eng::Label::createWithTTF("free text", "fonts/arial.ttf", 20);
+    eng::Label* boxed = eng::Label::createWithTTF("boxed text", "fonts/arial.ttf", 20, eng::Size(90, 0));
+    scene->addChild(free);
+    scene->addChild(boxed);
+    stage.run(scene);
+    const auto& cmds = stage.director()->getLastDisplayList().commands;
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_FALSE(cmds[0].wrap);
+    EXPECT_TRUE(cmds[1].wrap);
+    EXPECT_FLOAT_EQ(cmds[1].quad.rect.size.width, 90);
+}

@@ -44,6 +44,7 @@ struct DrawCommand {
     float lineHeight = 0;   ///< 0 = 1.2 x size
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
+    bool wrap = false;      ///< the label has a box width: lines wrap at quad.rect's width
     Color4B outlineColor{0, 0, 0, 0};
     float outlineWidth = 0;
     bool shadow = false;

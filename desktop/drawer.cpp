@@ -394,12 +394,14 @@ void Drawer::copy(Image& img, const SDL_Rect* src, const SDL_FRect& dst, double 
         mode = SDL_BLENDMODE_NONE;  // nothing shows through: a plain copy is exact and fast
     }
     const bool plain = angle == 0 && flip == SDL_FLIP_NONE && blend == eng::Blend::Normal;
-    if (target_ && plain && color == Color4B(255, 255, 255, 255)) {
+    SDL_Rect from = src ? *src : SDL_Rect{0, 0, img.w, img.h};
+    SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    // A straight blit copies pixels one to one: only for a quad drawn at the picture's own size.
+    const bool sameSize = from.w == to.w && from.h == to.h;
+    if (target_ && plain && sameSize && color == Color4B(255, 255, 255, 255)) {
         if (SDL_Surface* b = blitOf(img)) {
             SDL_RenderFlush(renderer_);  // what the renderer has queued lands first
             clipTarget();
-            SDL_Rect from = src ? *src : SDL_Rect{0, 0, img.w, img.h};
-            SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
             SDL_BlitSurface(b, &from, target_, &to);
             return;
         }

@@ -414,5 +414,21 @@ TEST_F(DrawerTest, OutlineAndShadowDrawInTheirColours) {
     EXPECT_GT(white, 200);
 }
 
+TEST_F(DrawerTest, AHugePictureScaledUpStillCoversItsWholeQuad) {
+    // The map picture (2048x2048) drawn 1.875 times larger, far to the left, as on a 1080x1920
+    // frame: too big for a resized copy, it must still be scaled, not copied pixel for pixel.
+    const std::string picture = assetRoot() + "/mapscreen/map screen.png";
+    SoftwareTarget t(768, 1024);
+    DisplayList list;
+    Affine m = translate(-1500, -1500);
+    m.a = m.d = 1.875f;
+    list.commands.push_back(quad(Rect(0, 0, 2048, 2048), m, Color4B(255, 255, 255, 255), picture));
+    t.draw(list);
+    // The quad spans x -1500..2340 and y -1500..2340 in design units: every visible pixel is covered.
+    EXPECT_GT(t.at(700, 100).a, 0);
+    EXPECT_GT(t.at(700, 1000).a, 0);
+    EXPECT_EQ(t.litPixels(), 768 * 1024);
+}
+
 }  // namespace
 }  // namespace runner::test

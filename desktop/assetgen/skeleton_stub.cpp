@@ -52,9 +52,9 @@ std::string skeletonJson(const Entry& skeleton) {
   writeKey(w, "hash");
   w.String("placeholder");
   writeKey(w, "width");
-  w.Int(kAtlasPageSide);
+  w.Int(kSkeletonSide);
   writeKey(w, "height");
-  w.Int(kAtlasPageSide);
+  w.Int(kSkeletonSide);
   writeKey(w, "images");
   w.String("");
   w.EndObject();
@@ -88,11 +88,11 @@ std::string skeletonJson(const Entry& skeleton) {
   writeKey(w, kRegion);
   w.StartObject();
   writeKey(w, "y");
-  w.Int(kAtlasPageSide / 2);
+  w.Int(kSkeletonSide / 2);
   writeKey(w, "width");
-  w.Int(kAtlasPageSide);
+  w.Int(kSkeletonSide);
   writeKey(w, "height");
-  w.Int(kAtlasPageSide);
+  w.Int(kSkeletonSide);
   w.EndObject();
   w.EndObject();
   w.EndObject();

@@ -179,6 +179,7 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
 void ScrollView::beginDrag(Touch* touch) {
     stopOffsetAnimation();
     dragTouch_ = touch;
+    dragMovedOffset_ = false;
 }
 
 void ScrollView::takeOverTouch(Touch* touch) {
@@ -198,13 +199,17 @@ void ScrollView::dragMoved(Touch* touch) {
     Vec2 old = getContentOffset();
     Vec2 next = old + delta;
     if (!bounceable_) next = clampToLimits(next);
-    if (next != old) applyOffset(next);
+    if (next != old) {
+        applyOffset(next);
+        dragMovedOffset_ = true;
+    }
 }
 
 void ScrollView::dragEnded(Touch* touch) {
     if (!touch || touch != dragTouch_.get()) return;
     dragTouch_.reset();
-    if (!bounceable_) return;
+    // Only a drag bounces back: a still tap leaves an offset set from code where it is.
+    if (!bounceable_ || !dragMovedOffset_) return;
     Vec2 offset = getContentOffset();
     Vec2 target = clampToLimits(offset);
     if (target != offset) setContentOffsetInDuration(target, kBounceDuration);

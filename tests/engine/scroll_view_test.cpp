@@ -362,3 +362,15 @@ TEST_F(ScrollViewTest, ADragStartingOnAMenuItemScrollsAndAStillTapActivatesIt) {
     EXPECT_EQ(items, (Log{"selected", "unselected", "activated"}));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
 }
+
+TEST_F(ScrollViewTest, AStillTapLeavesAnOffsetSetFromCodeWhereItIs) {
+    view->setDirection(Dir::VERTICAL);
+    view->setContentOffset(Vec2(0, -608));  // below the minimum (-600), as a screen may start
+    stage.tap(Vec2(200, 250));
+    stage.advance(0.3);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -608));
+    // A drag that moves the container still springs back.
+    dragThrough(Vec2(200, 250), {{200, 240}});
+    stage.advance(0.3);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -600));
+}

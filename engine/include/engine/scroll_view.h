@@ -107,6 +107,7 @@ private:
     bool bounceable_ = true;
     ScrollViewDelegate* delegate_ = nullptr;
     Ptr<Touch> dragTouch_;
+    bool dragMovedOffset_ = false;  // the current drag has moved the container
 };
 
 }  // namespace eng

@@ -18,6 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "hub/HealthPopup.h"
+#include "hub/InventryLayer.h"
 #include "hub/MagicBox.h"
 #include "hub/MapRules.h"
 #include "hub/Shop.h"
@@ -596,7 +597,12 @@ void closeOverlay(eng::Weak<T>& pointer) {
 void MapLayer::Inventory_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
     placeIcons(0.8f, 1.2f, 0.75f, 1, 0.47f, 1.2f, 0.56f, 1.3f);
-    eng::log("map: the collection overlay is not built yet");
+    if (!InventryLayer::isLayerCreated) {
+        if (InventryLayer* collection = InventryLayer::create()) {
+            collectionLayer = collection;
+            addChild(collection, 2);
+        }
+    }
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
 }
@@ -604,6 +610,7 @@ void MapLayer::Inventory_button_call(eng::Ref*) {
 void MapLayer::Map_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
     placeIcons(0.47f, 1, 0.75f, 1, 0.8f, 1.4f, 0.56f, 1.3f);
+    if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
 }
@@ -612,6 +619,7 @@ void MapLayer::m_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
     placeIcons(0.47f, 1, 0.9f, 1.2f, 0.47f, 1.2f, 0.56f, 1.3f);
     eng::log("map: the game zone overlay is not built yet");
+    if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
 }
@@ -628,6 +636,7 @@ void MapLayer::btnSpinCall(eng::Ref*) {
             addChild(wheel, 20);
         }
     }
+    if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
 }
 
@@ -643,6 +652,7 @@ void MapLayer::btnShopCall(eng::Ref*) {
         }
     }
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
+    if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
 }
 
 void MapLayer::onKeyReleased(int keyCode, eng::Event*) {
@@ -658,6 +668,9 @@ void MapLayer::onKeyReleased(int keyCode, eng::Event*) {
     } else if (Spin::isLayerCreated && spinPopup) {
         closeOverlay(spinPopup);
         iconTo(spinIcon, spinButton, 0.56f, 1.3f);
+    } else if (InventryLayer::isLayerCreated && collectionLayer) {
+        closeOverlay(collectionLayer);
+        iconTo(collectionIcon, collectionButton, 0.47f, 1);
     } else if (WumbletHitLayer::islayerCreated && catchLayer) {
         closeOverlay(catchLayer);
         ballCountLabel->setString(num(store()->getIntegerForKey("numberOfBalls", 0)));

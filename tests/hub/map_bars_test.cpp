@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/progress.h"
 #include "engine/sprite.h"
+#include "hub/InventryLayer.h"
 #include "hub/Shop.h"
 #include "hub/Spin.h"
 #include "support/map_stage.h"
@@ -116,12 +117,17 @@ TEST_F(MapBarsTest, BottomBarButtonsOpenAndCloseTheOverlaysThatExist) {
     map->Map_button_call(nullptr);  // the map button closes everything
     stage.step();
     EXPECT_FALSE(Spin::isLayerCreated);
-    // Collection and game zone are not built: their buttons move the icons and open nothing.
+    // The collection opens at z 2; the game zone is not built: its button opens nothing and
+    // closes the collection.
     const size_t children = map->getChildrenCount();
     map->Inventory_button_call(nullptr);
+    EXPECT_TRUE(InventryLayer::isLayerCreated);
+    EXPECT_EQ(map->collectionLayer->getLocalZOrder(), 2);
     map->m_button_call(nullptr);
+    stage.step();
+    EXPECT_FALSE(InventryLayer::isLayerCreated);
     EXPECT_EQ(map->getChildrenCount(), children);
-    EXPECT_TRUE(stage.logged("the collection overlay is not built yet"));
+    EXPECT_TRUE(stage.logged("the game zone overlay is not built yet"));
 }
 
 TEST_F(MapBarsTest, TheBackKeyClosesTheTopmostOverlayOnly) {

@@ -17,12 +17,14 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "hub/CharactorSelection.h"
 #include "hub/HealthPopup.h"
 #include "hub/InventryLayer.h"
 #include "hub/MagicBox.h"
 #include "hub/MapRules.h"
 #include "hub/Shop.h"
 #include "hub/Spin.h"
+#include "hub/TutorialLayer.h"
 #include "hub/WalkRule.h"
 #include "hub/WumbletHitLayer.h"
 
@@ -71,6 +73,19 @@ void removeList(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
+namespace {
+// Adds the bubble of a tutorial step to the map (it shows nothing once the step is marked shown).
+TutorialLayer* addTutorialBubble(MapLayer* map, int step, int z) {
+    char key[32];
+    std::snprintf(key, sizeof key, "key_tutorial%d", step);
+    TutorialLayer* bubble = TutorialLayer::create();
+    if (!bubble) return nullptr;
+    bubble->get_keys_tutorial(store()->getBoolForKey(key, false), step);
+    map->addChild(bubble, z);
+    return bubble;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- building
 
 eng::Scene* MapLayer::createScene() {
@@ -107,7 +122,7 @@ bool MapLayer::init() {
     initLowerLayer();
 
     if (!store()->getBoolForKey("key_tutorial1", false)) {
-        eng::log("map: tutorial step 1 is not shown here (the tutorial bubbles are not built yet)");
+        addTutorialBubble(this, 1, 7);
     } else {
         unLockMapLayer();
     }
@@ -501,8 +516,7 @@ void MapLayer::initUpperLayer() {
 void MapLayer::updateWumbProgressBar() {
     const xp::State s = xp::refresh();
     levelLabel->setString(num(s.level));
-    if (s.level == 2 && !store()->getBoolForKey("key_tutorial4", false))
-        eng::log("map: tutorial step 4 is not shown here (the tutorial bubbles are not built yet)");
+    if (s.level == 2 && !store()->getBoolForKey("key_tutorial4", false)) addTutorialBubble(this, 4, 7);
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d", s.score, s.target);
     xpLabel->setString(text);
@@ -596,6 +610,7 @@ void closeOverlay(eng::Weak<T>& pointer) {
 
 void MapLayer::Inventory_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
+    if (CharactorSelection::isPopupShow) return;
     placeIcons(0.8f, 1.2f, 0.75f, 1, 0.47f, 1.2f, 0.56f, 1.3f);
     if (!InventryLayer::isLayerCreated) {
         if (InventryLayer* collection = InventryLayer::create()) {
@@ -609,6 +624,7 @@ void MapLayer::Inventory_button_call(eng::Ref*) {
 
 void MapLayer::Map_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
+    if (CharactorSelection::isPopupShow) return;
     placeIcons(0.47f, 1, 0.75f, 1, 0.8f, 1.4f, 0.56f, 1.3f);
     if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
@@ -617,6 +633,7 @@ void MapLayer::Map_button_call(eng::Ref*) {
 
 void MapLayer::m_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
+    if (CharactorSelection::isPopupShow) return;
     placeIcons(0.47f, 1, 0.9f, 1.2f, 0.47f, 1.2f, 0.56f, 1.3f);
     eng::log("map: the game zone overlay is not built yet");
     if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
@@ -626,6 +643,7 @@ void MapLayer::m_button_call(eng::Ref*) {
 
 void MapLayer::btnSpinCall(eng::Ref*) {
     SoundController::playEffectSound(0);
+    if (CharactorSelection::isPopupShow) return;
     if (store()->getBoolForKey("timerStart", false)) return;
     Spin* open = Spin::isLayerCreated ? spinPopup.get() : nullptr;
     if (open && !open->isClosing) return;
@@ -642,6 +660,7 @@ void MapLayer::btnSpinCall(eng::Ref*) {
 
 void MapLayer::btnShopCall(eng::Ref*) {
     SoundController::playEffectSound(0);
+    if (CharactorSelection::isPopupShow) return;
     Shop* open = Shop::isLayerCreated ? shopPopup.get() : nullptr;
     if (open && !open->isClosing) return;
     placeIcons(0.47f, 1, 0.75f, 1, 0.47f, 1, 0.47f, 1.2f);
@@ -684,13 +703,12 @@ void MapLayer::onKeyReleased(int keyCode, eng::Event*) {
 // ---------------------------------------------------------------- tutorial hooks
 
 void MapLayer::unLockMapLayer() {
-    if (!store()->getBoolForKey("key_tutorial3", false))
-        eng::log("map: tutorial step 3 is not shown here (the tutorial bubbles are not built yet)");
+    if (!store()->getBoolForKey("key_tutorial3", false)) addTutorialBubble(this, 3, 7);
 }
 
 void MapLayer::Avatar_call() {
     if (gameZoneLayer) return;
-    eng::log("map: the avatar picker is not built yet");
+    if (CharactorSelection* picker = CharactorSelection::create()) addChild(picker, 3);
 }
 
 void MapLayer::showTutorial(int step, int choice) {
@@ -703,6 +721,7 @@ void MapLayer::showTutorial(int step, int choice) {
     char key[32];
     std::snprintf(key, sizeof key, "key_tutorial%d", step);
     if (store()->getBoolForKey(key, false)) return;
+    tutorialLayer = addTutorialBubble(this, step, 4);
     if (avatar) avatar->setLocalZOrder(6);
     const eng::Size win = getContentSize();
     tutorialWumb = eng::MenuItemImage::create("catch wumblet/wumblet 01.png", "catch wumblet/wumblet 01.png",
@@ -736,6 +755,7 @@ void MapLayer::Wumb_call_tutorial(eng::Ref* sender) {
     tutorialWumb = nullptr;
     if (tutorialHand) tutorialHand->removeFromParent();
     tutorialHand = nullptr;
+    closeOverlay(tutorialLayer);
 }
 
 // ---------------------------------------------------------------- wheel cool-down

@@ -13,6 +13,7 @@
 #include "hub/MapLayer.h"
 #include "hub/Shop.h"
 #include "jvm_environment.h"
+#include "support/map_stage.h"
 #include "support/stage.h"
 
 namespace {
@@ -32,6 +33,7 @@ protected:
         hosttest::setSystemProperty("host.purchaseDelayMs", "20");
         hosttest::setSystemProperty("host.rewardDelayMs", "20");
         eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+        eng::test::markTutorialShown();
         stage.run(MapLayer::createScene());
         map = stage.map();
         ASSERT_NE(map, nullptr);

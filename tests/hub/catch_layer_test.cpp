@@ -715,6 +715,7 @@ TEST_F(CatchTest, TheFirstCatchIsTheTutorialWithAHandAndNoBallUsed) {
 TEST_F(CatchTest, TheTutorialMonsterGivesThreeBallsThatTheTutorialCatchKeeps) {
     store()->setBoolForKey("key_catch_tutorial", true);
     store()->setIntegerForKey("numberOfBalls", 0);
+    store()->setBoolForKey("key_tutorial1", false);  // the step still to show
     map->showTutorial(1, 1);
     ASSERT_NE(map->tutorialWumb, nullptr);
     stage.tapNode(map->tutorialWumb);

@@ -17,6 +17,7 @@
 #include "engine/progress.h"
 #include "hub/HealthPopup.h"
 #include "hub/MapLayer.h"
+#include "support/map_stage.h"
 #include "support/stage.h"
 
 using eng::JniBridge;
@@ -47,6 +48,7 @@ protected:
 
     void SetUp() override {
         eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+        eng::test::markTutorialShown();
         stage.run(MapLayer::createScene());
         map = dynamic_cast<MapLayer*>(stage.scene()->getChildByTag(MapLayer::TAG_MAP_LAYER));
         ASSERT_NE(map, nullptr);

@@ -20,6 +20,7 @@
 #include "hub/MapRules.h"
 #include "hub/Shop.h"
 #include "hub/WumbletHitLayer.h"
+#include "support/map_stage.h"
 #include "support/stage.h"
 
 using eng::JniBridge;
@@ -42,6 +43,7 @@ protected:
 
     void SetUp() override {
         eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+        eng::test::markTutorialShown();
         stage.run(MapLayer::createScene());
         map = dynamic_cast<MapLayer*>(stage.scene()->getChildByTag(MapLayer::TAG_MAP_LAYER));
         ASSERT_NE(map, nullptr);

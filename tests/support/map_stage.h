@@ -3,6 +3,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/files.h"
+#include "hub/CharactorSelection.h"
 #include "hub/MapLayer.h"
 #include "support/stage.h"
 
@@ -14,10 +15,21 @@ inline StageOptions assetOptions() {
     return o;
 }
 
-/// The stage of the map screens: placeholder assets, the 51 search folders, a fixed clock.
+/// Marks the four tutorial steps shown, so a map built afterwards shows no bubble.
+inline void markTutorialShown() {
+    for (const char* key : {"key_tutorial1", "key_tutorial2", "key_tutorial3", "key_tutorial4"})
+        UserDefault::getInstance()->setBoolForKey(key, true);
+}
+
+/// The stage of the map screens: placeholder assets, the 51 search folders, a fixed clock. Unless
+/// asked for the tour, the four tutorial steps are marked shown so no bubble covers the map.
 class MapStage : public Stage {
 public:
-    MapStage() : Stage(assetOptions()) { FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders()); }
+    explicit MapStage(bool tutorialDone = true) : Stage(assetOptions()) {
+        FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+        CharactorSelection::isPopupShow = false;
+        if (tutorialDone) markTutorialShown();
+    }
     /// Runs a new map scene and returns its layer.
     MapLayer* runMap() {
         run(MapLayer::createScene());

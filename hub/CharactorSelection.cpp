@@ -9,15 +9,13 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 bool CharactorSelection::isPopupShow = false;
 
 namespace {
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
+using layout::placeAt;
 
 void showPicture(eng::MenuItemImage* button, const char* picture) {
     button->setNormalImage(picture);

@@ -12,29 +12,18 @@
 #include "engine/progress.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 using eng::Vec2;
 
 namespace {
+using layout::store;
+using layout::placeAt;
+using layout::label;
 constexpr const char* kMarker = "fonts/Marker Felt2.ttf";
 constexpr const char* kArial = "fonts/arial.ttf";
 constexpr const char* kComic = "fonts/ComicSansMSBold_2266.ttf";
-
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
-
-eng::Label* label(const std::string& text, const char* font, float size, eng::Color4B colour,
-                  eng::Size box = eng::Size(0, 0), eng::HAlign h = eng::HAlign::Left,
-                  eng::VAlign v = eng::VAlign::Top) {
-    eng::Label* l = eng::Label::createWithTTF(text, font, size, box, h, v);
-    l->setTextColor(colour);
-    return l;
-}
 
 // The map's counter shows the stored bottles.
 void showBottles(MapLayer* map, int bottles) {

@@ -18,7 +18,10 @@
 
 using eng::Vec2;
 
+#include "hub/Layout.h"
+
 namespace {
+using layout::placeAt;
 constexpr const char* kArial = "fonts/arial.ttf";
 constexpr const char* kCardBg = "graphic/wumblet BG.png";
 constexpr float kBarDrop = 115;  // the progress frame sits this far below a card's centre
@@ -36,11 +39,6 @@ constexpr Kind kKinds[InventryLayer::kKindCount] = {
     {"Fish Hunger", 60, 25, 35.0f},    {"Dark Bat", 70, 45, 1.25f},      {"Hellowin Happy", 80, 30, 45.0f},
     {"Bat 404", 100, 80, 80.2f},       {"Butcher Bat", 90, 25, 42.6f},   {"Warrior Spoon", 85, 50, 35.5f},
 };
-
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
 
 eng::Label* label(const std::string& text, float size, eng::Color4B colour) {
     eng::Label* l = eng::Label::createWithTTF(text, kArial, size);
@@ -140,10 +138,7 @@ bool InventryLayer::init() {
 
 eng::Node* InventryLayer::makeProgress(int caught, int target, bool withLabel) {
     eng::Sprite* frame = eng::Sprite::create("graphic/wumblet scrool brown.png");
-    progressBar = eng::ProgressTimer::create(eng::Sprite::create("graphic/wumblet scrool green.png"));
-    progressBar->setType(eng::ProgressTimer::Type::BAR);
-    progressBar->setMidpoint(Vec2(0, 0));
-    progressBar->setBarChangeRate(Vec2(1, 0));
+    progressBar = layout::leftFillingBar("graphic/wumblet scrool green.png");
     progressBar->setPercentage(target > 0 ? std::min(100.0f, float(caught * 100 / target)) : 0.0f);
     placeAt(progressBar, frame, 0.5f, 0.5f);
     frame->addChild(progressBar);

@@ -14,11 +14,13 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "engine/sys.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 using eng::Vec2;
 
 namespace {
+using layout::store;
 constexpr const char* kMarker = "fonts/Marker Felt2.ttf";
 constexpr int kSkeletonTag = 50;
 constexpr int kPrizes = 4;
@@ -42,8 +44,6 @@ struct Burst {
     float spinVar;
 };
 const Burst kBursts[2] = {{"gift/10.png", 120, 1000}, {"gift/11.png", 140, 400}};
-
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 
 Vec2 at(const eng::Node* parent, float fx, float fy) {
     const eng::Size s = parent->getContentSize();

@@ -1,3 +1,4 @@
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 #include <cmath>
@@ -31,36 +32,17 @@
 using eng::Vec2;
 
 namespace {
+using layout::store;
+using layout::num;
+using layout::placeAt;
 constexpr int kBarActionTag = 0x4EA1;
 constexpr const char* kObelix = "fonts/ObelixPro-cyr.ttf";
 constexpr const char* kArial = "fonts/arial.ttf";
-
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
-std::string num(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", v);
-    return buf;
-}
 
 eng::Label* label(const std::string& text, const char* font, float size, eng::Color3B colour) {
     eng::Label* l = eng::Label::createWithTTF(text, font, size);
     l->setTextColor(eng::Color4B(colour, 255));
     return l;
-}
-
-eng::ProgressTimer* bar(const char* picture) {
-    eng::ProgressTimer* p = eng::ProgressTimer::create(eng::Sprite::create(picture));
-    p->setType(eng::ProgressTimer::Type::BAR);
-    p->setMidpoint(Vec2(0, 0));
-    p->setBarChangeRate(Vec2(1, 0));
-    return p;
-}
-
-// Places a child at fractions of its parent's content size.
-void placeAt(eng::Node* child, eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
 }
 
 template <class T>
@@ -187,7 +169,7 @@ void MapLayer::initComponents() {
     barBack->setPosition(0.18f * win.width, 0.8f * win.height);
     barBack->setRotation(270);
     addChild(barBack, 1);
-    healthBar = bar("barTop.png");
+    healthBar = layout::leftFillingBar("barTop.png");
     placeAt(healthBar, barBack, 0.5f, 0.5f);
     barBack->addChild(healthBar);
     healthBar->setPercentage(restored);
@@ -481,7 +463,7 @@ void MapLayer::initUpperLayer() {
     eng::Label* caption = label("xp", kArial, 15, eng::Color3B::BLACK);
     placeAt(caption, panel, 0.15f, 0.25f);
     panel->addChild(caption, 1);
-    xpBar = bar("upperIcon/progressImage.png");
+    xpBar = layout::leftFillingBar("upperIcon/progressImage.png");
     placeAt(xpBar, panel, 0.6f, 0.42f);
     panel->addChild(xpBar, 1);
     xpLabel = label("", kArial, 20, eng::Color3B::WHITE);

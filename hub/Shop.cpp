@@ -15,40 +15,21 @@
 #include "engine/progress.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 #include "hub/MapRules.h"
 
 using eng::Vec2;
 
 namespace {
+using layout::store;
+using layout::num;
+using layout::placeAt;
+using layout::label;
+using layout::setCount;
 constexpr const char* kObelix = "fonts/ObelixPro-cyr.ttf";
 constexpr const char* kArial = "fonts/arial.ttf";
 constexpr int kFreeCoins = 300;
-
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
-std::string num(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", v);
-    return buf;
-}
-
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
-
-eng::Label* label(const std::string& text, const char* font, float size, eng::Color4B colour,
-                  eng::Size box = eng::Size(0, 0), eng::HAlign h = eng::HAlign::Left,
-                  eng::VAlign v = eng::VAlign::Top) {
-    eng::Label* l = eng::Label::createWithTTF(text, font, size, box, h, v);
-    l->setTextColor(colour);
-    return l;
-}
-
-void setCount(eng::Label* l, int value) {
-    if (l) l->setString(num(value));
-}
 
 // A coin-priced card: what it needs, what it grants and which of the map's counters shows it.
 struct CoinDeal {
@@ -199,10 +180,7 @@ void Shop::initUpperLayer() {
     placeAt(xpText, shopTopBar, 0.27f, 0.33f);
     shopTopBar->addChild(xpText, 2);
 
-    shopXpBar = eng::ProgressTimer::create(eng::Sprite::create("upperIcon/progressImage.png"));
-    shopXpBar->setType(eng::ProgressTimer::Type::BAR);
-    shopXpBar->setMidpoint(Vec2(0, 0));
-    shopXpBar->setBarChangeRate(Vec2(1, 0));
+    shopXpBar = layout::leftFillingBar("upperIcon/progressImage.png");
     placeAt(shopXpBar, shopXpFrame, 0.6f, 0.42f);
     shopXpFrame->addChild(shopXpBar, 1);
     if (target > 0) {

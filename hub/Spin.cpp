@@ -13,11 +13,14 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "engine/sys.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 using eng::Vec2;
 
 namespace {
+using layout::store;
+using layout::placeAt;
 constexpr const char* kComic = "fonts/ComicSansMSBold_2266.ttf";
 constexpr const char* kMarker = "fonts/Marker Felt2.ttf";
 constexpr const char* kObelix = "fonts/ObelixPro-cyr.ttf";
@@ -46,13 +49,6 @@ const Segment kTable[kSegments] = {
 };
 // The order the segments are added to the wheel.
 constexpr int kAddOrder[kSegments] = {0, 5, 4, 3, 2, 1};
-
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
 
 std::string picture(const char* format, int k) {
     char name[64];

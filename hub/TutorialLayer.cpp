@@ -7,19 +7,17 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 namespace {
+using layout::placeAt;
 constexpr const char* kArial = "fonts/arial.ttf";
 constexpr const char* kGirlFigure = "graphic/girl think bubble 01.png";
 constexpr const char* kBoyFigure = "graphic/boy think bubble 01.png";
 constexpr const char* kBubble = "graphic/talking bubble.png";
 constexpr const char* kBoyBubble = "graphic/talking bubble boy.png";
 
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
 }  // namespace
 
 TutorialLayer* TutorialLayer::create() { return eng::createWith<TutorialLayer>(); }

@@ -19,11 +19,15 @@
 #include "engine/sys.h"
 #include "hub/CatchRules.h"
 #include "hub/GameWin.h"
+#include "hub/Layout.h"
 #include "hub/MapLayer.h"
 
 using eng::Vec2;
 
 namespace {
+using layout::store;
+using layout::num;
+using layout::placeAt;
 constexpr const char* kBall = "mapscreen/wumblet ball.png";
 constexpr const char* kArial = "fonts/arial.ttf";
 constexpr int kFront = 100;      // wind streaks, hand hint, ten-ball message
@@ -32,21 +36,8 @@ constexpr int kHitBoxWonZ = 6;
 constexpr int kFlyingBallZ = 2;
 constexpr int kPopupZ = 2;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
-std::string num(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", v);
-    return buf;
-}
-
 bool tutorialCatch() { return store()->getBoolForKey("key_catch_tutorial", true); }
 
-// Places a child at fractions of its parent's content size.
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(s.width * fx, s.height * fy);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- building

@@ -373,7 +373,11 @@ void Menu::onTouchMoved(Touch* touch, Event*) {
     if (next) next->selected();
 }
 
-void Menu::onTouchEnded(Touch* touch, Event*) {
+void Menu::onTouchEnded(Touch* touch, Event*) { finishTouch(touch, true); }
+
+void Menu::onTouchCancelled(Touch* touch, Event*) { finishTouch(touch, false); }
+
+void Menu::finishTouch(Touch* touch, bool activate) {
     if (!touch || touch != touch_.get()) return;
     Ptr<Menu> self(this);
     CallbackScope scope;
@@ -389,23 +393,7 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
     if (!item) return;
     item->unselected();
     // An item taken out of the menu by its own unselect is not activated.
-    if (item->getParent() == this) item->activate();
-}
-
-void Menu::onTouchCancelled(Touch* touch, Event*) {
-    if (!touch || touch != touch_.get()) return;
-    Ptr<Menu> self(this);
-    CallbackScope scope;
-    touch_.reset();
-    if (scroll_) {
-        Ptr<Node> view = std::move(scroll_);
-        scroll_.reset();
-        scrollTouchEnded(static_cast<ScrollView*>(view.get()), touch);
-        return;
-    }
-    Ptr<MenuItem> item = std::move(selected_);
-    selected_.reset();
-    if (item) item->unselected();
+    if (activate && item->getParent() == this) item->activate();
 }
 
 void Menu::onExit() {

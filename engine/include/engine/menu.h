@@ -166,6 +166,8 @@ protected:
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
+    /// Ends the tracked touch: the scroll view's hand-over, or unselect (then activate on release).
+    void finishTouch(Touch* touch, bool activate);
 
 private:
     bool enabled_ = true;

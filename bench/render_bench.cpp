@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "median_reporter.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -167,37 +169,19 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_first_run, std::vector<std::string>
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo, std::vector<std::string>{"--demo"}, false)
     ->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-/// Console output as usual, keeping each benchmark's median real time in milliseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                mediansMs[r.benchmark_name()] = r.GetAdjustedRealTime() * toMs(r.time_unit);
-    }
-    static double toMs(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond: return 1e-6;
-            case benchmark::kMicrosecond: return 1e-3;
-            case benchmark::kMillisecond: return 1.0;
-            default: return 1e3;
-        }
-    }
-    std::map<std::string, double> mediansMs;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     bool ok = true;
-    for (const auto& [name, ms] : reporter.mediansMs) {
+    for (const auto& [name, seconds] : reporter.byName) {
+        const double ms = seconds * 1e3;
         const bool frame = name.find("BM_SoftwareFrame") == 0;
         const bool withHost = name.find("BM_StartToFirstFrame/game_with_java_host/") == 0;
         if (!frame && !withHost && name.find("BM_StartToFirstFrame/game/") != 0) {

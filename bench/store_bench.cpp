@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "median_reporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,37 +85,19 @@ BENCHMARK(BM_GetInteger)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(bench
 BENCHMARK(BM_GetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-/// Console output as usual, keeping each benchmark's median real time per iteration.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                mediansUs[r.run_name.function_name] = r.GetAdjustedRealTime() * unitToUs(r.time_unit);
-    }
-    static double unitToUs(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond: return 1e-3;
-            case benchmark::kMicrosecond: return 1.0;
-            case benchmark::kMillisecond: return 1e3;
-            default: return 1e6;
-        }
-    }
-    std::map<std::string, double> mediansUs;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    MedianReporter reporter;
+    bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     bool ok = true;
-    for (const auto& [name, us] : reporter.mediansUs) {
+    for (const auto& [name, seconds] : reporter.byFunction) {
+        const double us = seconds * 1e6;
         if (name.rfind("BM_Set", 0) != 0) continue;
         bool pass = us <= kSetTargetUs;
         ok = ok && pass;

@@ -1,0 +1,38 @@
+#pragma once
+// Console output as usual, keeping each benchmark's median real time, so a program can check its
+// targets after the run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            const double seconds = r.GetAdjustedRealTime() * secondsPer(r.time_unit);
+            byName[r.benchmark_name()] = seconds;
+            byFunction[r.run_name.function_name] = seconds;
+        }
+    }
+    /// Median seconds per iteration, by full benchmark name and by function name.
+    std::map<std::string, double> byName, byFunction;
+
+private:
+    static double secondsPer(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond: return 1e-9;
+            case benchmark::kMicrosecond: return 1e-6;
+            case benchmark::kMillisecond: return 1e-3;
+            default: return 1.0;
+        }
+    }
+};
+
+}  // namespace bench

@@ -16,6 +16,7 @@
 #include "app/Common.h"
 #include "app/EffectsDemo.h"
 #include "app/GameApplication.h"
+#include "app/OpenScreens.h"
 #include "engine/host_vm.h"
 #include "engine/jni_bridge.h"
 #endif
@@ -85,6 +86,32 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#ifdef MIRABUDDY_HAS_GAME
+    std::string openName, openArg;
+    open_screens::split(options.open, openName, openArg);
+    if (openName == "list") {
+        for (const open_screens::Entry& e : open_screens::all()) {
+            std::string head = e.name + (e.argName.empty() ? "" : "=" + e.argName);
+            if (head.size() < 22) head.resize(22, ' ');
+            std::cout << head << " " << e.what << "\n";
+        }
+        return 0;
+    }
+    const open_screens::Entry* toOpen = nullptr;
+    if (!openName.empty()) {
+        toOpen = open_screens::find(openName);
+        if (!toOpen) {
+            std::cerr << "mirabuddy: --open: no screen called \"" << openName << "\" (see --open list)\n";
+            return 2;
+        }
+    }
+#else
+    if (!options.open.empty()) {
+        std::cerr << "mirabuddy: --open: this build has no game\n";
+        return 2;
+    }
+#endif
+
     std::unique_ptr<eng::Application> demo;
 #ifdef MIRABUDDY_HAS_GAME
     std::unique_ptr<eng::HostVm> host;
@@ -92,6 +119,11 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         runner::Runner run(options);
+#ifdef MIRABUDDY_HAS_GAME
+        if (toOpen) {
+            run.setAfterLaunch([&](std::string& error) { return toOpen->open(openArg, error); });
+        }
+#endif
         code = run.run([&]() -> eng::Application* {
 #ifdef MIRABUDDY_HAS_GAME
             if (options.demoEffect) {

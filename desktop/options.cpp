@@ -122,6 +122,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             long n = 0;
             if (!parseLong(v, n) || n < 0 || n > 5) return bad(v, "an effect number 0..5");
             o.demoEffect = int(n);
+        } else if (flag == "--open") {
+            if (!value(v)) return false;
+            if (v.empty() || v[0] == '=') return bad(v, "a screen name (see --open list)");
+            o.open = v;
         } else if (flag == "--frames") {
             if (!value(v)) return false;
             long n = 0;
@@ -172,6 +176,7 @@ std::string helpText() {
            "  --demo                shows the engine demo scene instead of the game\n"
            "  --demo-effect N       shows one effect layer: 0 rain, 1 water, 2 sparkle burst, 3 rocket,\n"
            "                        4 stars, 5 figures\n"
+           "  --open NAME[=ARG]     opens one screen after launch (--open list prints every name)\n"
            "  --help                this text\n";
 }
 

@@ -24,6 +24,7 @@ struct Options {
     std::optional<int> hostDays;
     bool demo = false;
     std::optional<int> demoEffect;   ///< 0 rain, 1 water, 2 sparkle burst, 3 rocket, 4 stars, 5 figures
+    std::string open;                ///< `--open NAME[=ARG]`: a screen opened after launch ("list" prints them)
     bool help = false;
 };
 

@@ -251,6 +251,13 @@ int Runner::play(const MakeApplication& makeApplication, const std::vector<Scrip
 
     int code = 0;
     step(0);  // the launch frame: the first scene is entered and drawn
+    if (afterLaunch_) {
+        std::string error;
+        if (!afterLaunch_(error)) {
+            err_ << "mirabuddy: " << error << "\n";
+            return 1;
+        }
+    }
     if (!options_.script.empty()) {
         if (!runScript(commands)) code = 1;
         if (!headless_ && !stop_) runInteractive();

@@ -43,6 +43,10 @@ public:
     /// (0 done, 1 a script or start-up error).
     int run(const MakeApplication& makeApplication);
 
+    /// Called once the launch frame has run (the first scene entered); false with `error` set
+    /// ends the run with code 1.
+    void setAfterLaunch(std::function<bool(std::string& error)> hook) { afterLaunch_ = std::move(hook); }
+
     bool isHeadless() const { return headless_; }
     uint64_t framesRun() const { return frames_; }
 
@@ -93,6 +97,7 @@ private:
     bool sdlStarted_ = false;
     bool audioInstalled_ = false;
     std::vector<std::pair<std::string, std::string>> messages_;  // title, text
+    std::function<bool(std::string& error)> afterLaunch_;
 };
 
 }  // namespace runner

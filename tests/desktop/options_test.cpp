@@ -36,7 +36,7 @@ TEST_F(OptionsTest, EveryFlagIsRead) {
     ASSERT_TRUE(parseOptions({"--size", "1080x1920", "--headless", "--script", "s.txt", "--shots", "out/d",
                               "--store", "/tmp/x.sqlite", "--fresh", "--assets", "mine", "--seed", "-42",
                               "--clock", "2026-03-01 08:30:15", "--frames", "120", "--dump-store", "--no-host",
-                              "--host-version", "27", "--host-days", "3", "--demo"},
+                              "--host-version", "27", "--host-days", "3", "--demo", "--open", "catch=3"},
                              o, err))
         << err;
     EXPECT_EQ(o.width, 1080);
@@ -56,6 +56,7 @@ TEST_F(OptionsTest, EveryFlagIsRead) {
     EXPECT_EQ(o.hostVersion, 27);
     EXPECT_EQ(o.hostDays, 3);
     EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.open, "catch=3");
 
     Options h;
     ASSERT_TRUE(parseOptions({"--help"}, h, err));

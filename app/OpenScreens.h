@@ -1,0 +1,36 @@
+#pragma once
+// Screens the desktop runner can open by name (`--open NAME[=ARG]`). Each game folder registers
+// its own entries from a file of its own with a static `open_screens::Registrar`.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace open_screens {
+
+struct Entry {
+    std::string name;      ///< "catch", "flower-level"
+    std::string argName;   ///< what `=ARG` stands for ("N", "KIND", "M"); empty when it takes none
+    std::string what;      ///< one line: what the screen shows
+    /// Opens the screen once the game has launched and its world map runs, as the game would reach
+    /// it (an overlay over the map, a scene in place of it). `arg` is the text after '=' (empty
+    /// without one). False with `error` set when the argument is bad.
+    std::function<bool(const std::string& arg, std::string& error)> open;
+};
+
+/// Adds an entry; a second entry of the same name replaces the first.
+void add(Entry entry);
+/// Every entry, sorted by name.
+std::vector<Entry> all();
+/// The entry called `name`, or null.
+const Entry* find(const std::string& name);
+/// "NAME[=ARG]" -> name and arg; an absent '=' leaves `arg` empty.
+void split(const std::string& text, std::string& name, std::string& arg);
+/// Reads a whole decimal number in [lo, hi]; false (with `error` naming the entry) otherwise.
+bool parseNumberArg(const std::string& entry, const std::string& arg, int lo, int hi, int& out, std::string& error);
+
+struct Registrar {
+    explicit Registrar(Entry entry) { add(std::move(entry)); }
+};
+
+}  // namespace open_screens

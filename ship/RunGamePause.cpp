@@ -50,8 +50,9 @@ void RunGame::Resume(eng::Ref*) {
 void RunGame::play(eng::Ref*) {
     if (running || !pausePanelShown) return;
     countdownStep = 4;
-    // Five steps 1 s apart, the first at the next frame.
-    schedule([this](float dt) { countdown(dt); }, 1.0f, 4, 0.0f, kCountdownKey);
+    // Five steps 1 s apart: the first now, the other four after it.
+    countdown(0);
+    schedule([this](float dt) { countdown(dt); }, 1.0f, 3, 0.0f, kCountdownKey);
 }
 
 void RunGame::countdown(float) {

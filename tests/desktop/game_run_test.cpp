@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/sys.h"
+#include "run_folder.h"
 #include "runner.h"
 
 namespace fs = std::filesystem;
@@ -25,29 +26,19 @@ namespace fs = std::filesystem;
 namespace runner::test {
 namespace {
 
-class GameRunTest : public testing::Test {
+class GameRunTest : public RunFolderTest {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        char tmpl[] = "/tmp/mirabuddy-game-run-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        setenv("MIRABUDDY_PICTURE_CACHE", (dir + "/pictures").c_str(), 1);
+        RunFolderTest::SetUp();
         // The player's store lives here; no test run may touch it.
         eng::FileUtils::getInstance()->setWritablePath(dir + "/player/");
-        eng::setLogSink([](const std::string&) {});
         eng::InProcessHost::reset();
         eng::InProcessHost::setResult("com.tollavine/AppActivity", "getCurrentVersion", "()I", 11);
     }
     void TearDown() override {
-        eng::setLogSink({});
         eng::InProcessHost::reset();
-        unsetenv("MIRABUDDY_PICTURE_CACHE");
-        eng::sys::useRealClock();
-        eng::UserDefault::open("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        eng::FileUtils::getInstance()->setWritablePath("");
+        RunFolderTest::TearDown();
     }
 
     Options options(const std::string& script) {
@@ -76,7 +67,6 @@ protected:
         return r.run([] { return GameApplication::ensureInstance(); });
     }
 
-    std::string dir;
     std::ostringstream out, err;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/sys.h"
+#include "run_folder.h"
 #include "runner.h"
 #include "software_target.h"
 
@@ -26,26 +27,8 @@ namespace fs = std::filesystem;
 namespace runner::test {
 namespace {
 
-class RunnerTest : public testing::Test {
+class RunnerTest : public RunFolderTest {
 protected:
-    void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        char tmpl[] = "/tmp/mirabuddy-runner-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        setenv("MIRABUDDY_PICTURE_CACHE", (dir + "/pictures").c_str(), 1);
-        eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
-    }
-    void TearDown() override {
-        eng::setLogSink({});
-        unsetenv("MIRABUDDY_PICTURE_CACHE");
-        eng::sys::useRealClock();
-        eng::UserDefault::open("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     Options options(const std::string& script) {
         Options o;
         o.headless = true;
@@ -71,8 +54,6 @@ protected:
         return code;
     }
 
-    std::string dir;
-    std::vector<std::string> logs;
     std::ostringstream out, err;
     uint64_t frames = 0;
 };

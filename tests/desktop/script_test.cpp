@@ -78,33 +78,7 @@ TEST(ScriptParser, FingerCommandsTakeAnOptionalIdThatDefaultsToFingerZero) {
     }
 }
 
-TEST(ScriptParser, FingersAreCheckedInScriptOrder) {
-    struct Case {
-        const char* text;
-        int line;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"move 1 2\n", 1, "move: finger 0 is not down"},
-        {"down 1 1 2\nup 1 2\n", 2, "up: finger 0 is not down"},
-        {"down 3 1 2\ndown 3 5 5\n", 2, "down: finger 3 is down already"},
-        {"down 1 1 2\ncancel\nmove 1 3 3\n", 3, "move: finger 1 is not down"},
-        {"down 1 2\ntap 5 5\n", 2, "tap uses finger 0, which is down"},
-        {"down 1 2\ndrag 1 1 2 2 0.1\n", 2, "drag uses finger 0"},
-        {"down 10 1 2\n", 1, "down: finger \"10\" is not a finger id 0..9"},
-        {"down -1 1 2\n", 1, "is not a finger id"},
-        {"down 1\n", 1, "down takes [ID] X Y, got 1 value"},
-        {"up 1 2 3 4\n", 1, "up takes [ID] X Y, got 4 values"},
-        {"cancel 1\n", 1, "cancel takes nothing, got 1 value"},
-    };
-    for (const Case& c : cases) {
-        std::vector<ScriptCommand> cmds;
-        ScriptError err;
-        EXPECT_FALSE(parseScript(c.text, cmds, err)) << c.text;
-        EXPECT_EQ(err.line, c.line) << c.text;
-        EXPECT_NE(err.message.find(c.message), std::string::npos) << c.text << " -> " << err.message;
-    }
-    // A finger 1 held through taps of finger 0 is fine.
+TEST(ScriptParser, AFingerHeldStaysDownThroughTapsOfFingerZero) {
     std::vector<ScriptCommand> cmds;
     ScriptError err;
     EXPECT_TRUE(parseScript("down 1 5 5\ntap 1 1\nhold 2 2 0.5\nup 1 5 5\n", cmds, err)) << err.describe();
@@ -150,6 +124,18 @@ TEST(ScriptParser, BadLinesStopTheParseWithTheirLineAndWhatIsWrong) {
         {"shot .hidden\n", 1, "must be a plain file name"},
         {"away -5\n", 1, "away: seconds must not be negative"},
         {"wait 100000\n", 1, "at most 86400 seconds"},
+        // Fingers are checked in script order.
+        {"move 1 2\n", 1, "move: finger 0 is not down"},
+        {"down 1 1 2\nup 1 2\n", 2, "up: finger 0 is not down"},
+        {"down 3 1 2\ndown 3 5 5\n", 2, "down: finger 3 is down already"},
+        {"down 1 1 2\ncancel\nmove 1 3 3\n", 3, "move: finger 1 is not down"},
+        {"down 1 2\ntap 5 5\n", 2, "tap uses finger 0, which is down"},
+        {"down 1 2\ndrag 1 1 2 2 0.1\n", 2, "drag uses finger 0"},
+        {"down 10 1 2\n", 1, "down: finger \"10\" is not a finger id 0..9"},
+        {"down -1 1 2\n", 1, "is not a finger id"},
+        {"down 1\n", 1, "down takes [ID] X Y, got 1 value"},
+        {"up 1 2 3 4\n", 1, "up takes [ID] X Y, got 4 values"},
+        {"cancel 1\n", 1, "cancel takes nothing, got 1 value"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> cmds;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "duel/DuelWidgets.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -25,21 +26,9 @@ std::string numbered(const char* format, int n) {
 eng::Label* text(const std::string& s) { return layout::label(s, kFont, 24, eng::Color4B::WHITE); }
 }  // namespace
 
-GamePlay* GamePlay::create() {
-    auto* layer = new GamePlay();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GamePlay* GamePlay::create() { return eng::createWith<GamePlay>(); }
 
-eng::Scene* GamePlay::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (GamePlay* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* GamePlay::createScene() { return duel_ui::sceneWith(create()); }
 
 bool GamePlay::init() {
     if (!eng::Layer::init()) return false;

@@ -12,21 +12,9 @@
 
 using duel::Side;
 
-GamePlayScene* GamePlayScene::create() {
-    auto* layer = new GamePlayScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GamePlayScene* GamePlayScene::create() { return eng::createWith<GamePlayScene>(); }
 
-eng::Scene* GamePlayScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (GamePlayScene* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* GamePlayScene::createScene() { return duel_ui::sceneWith(create()); }
 
 bool GamePlayScene::init() {
     if (!eng::Layer::init()) return false;

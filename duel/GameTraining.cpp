@@ -12,21 +12,9 @@ namespace {
 const char* const kClockKey = "total_time";
 }
 
-GameTraining* GameTraining::create() {
-    auto* layer = new GameTraining();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameTraining* GameTraining::create() { return eng::createWith<GameTraining>(); }
 
-eng::Scene* GameTraining::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (GameTraining* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* GameTraining::createScene() { return duel_ui::sceneWith(create()); }
 
 bool GameTraining::init() {
     if (!eng::Layer::init()) return false;

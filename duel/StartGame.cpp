@@ -6,21 +6,9 @@
 #include "engine/director.h"
 #include "engine/menu.h"
 
-StartGame* StartGame::create() {
-    auto* layer = new StartGame();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+StartGame* StartGame::create() { return eng::createWith<StartGame>(); }
 
-eng::Scene* StartGame::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (StartGame* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* StartGame::createScene() { return duel_ui::sceneWith(create()); }
 
 bool StartGame::init() {
     if (!eng::Layer::init()) return false;

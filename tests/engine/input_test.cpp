@@ -119,6 +119,34 @@ TEST(TouchTest, AClaimIsKeptWhileAPopupOpensAboveAndCancelReachesClaimers) {
     EXPECT_EQ(log, (Log{"popup began", "popup cancelled"}));
 }
 
+// A lost "ended" from the platform: the next touch with the same id first cancels the old claim.
+TEST(TouchTest, ATouchBeginningWithAClaimedIdCancelsTheOldClaimersFirst) {
+    Log log;
+    test::Stage stage;
+    Scene* scene = Scene::create();
+    TouchProbe* map = TouchProbe::create("map", &log, true, true);
+    scene->addChild(map);
+    stage.run(scene);
+    stage.touchDown(Vec2(100, 100));
+    stage.step();
+    stage.touchDown(Vec2(300, 300));
+    stage.touchUp(Vec2(300, 300));
+    stage.step();
+    EXPECT_EQ(log, (Log{"map began", "map cancelled", "map began", "map ended"}));
+
+    log.clear();
+    stage.touchDown(Vec2(100, 100));
+    stage.step();
+    map->listener->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("map began");
+        return false;
+    };
+    stage.touchDown(Vec2(300, 300));  // claimed by no one: the stale claim is gone all the same
+    stage.touchUp(Vec2(300, 300));
+    stage.step();
+    EXPECT_EQ(log, (Log{"map began", "map cancelled", "map began"}));
+}
+
 TEST(TouchTest, SnapshotRulesAndRemovedClaimers) {
     Log log;
     test::Stage stage;

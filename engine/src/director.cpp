@@ -290,7 +290,15 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::visitScene(DisplayList& list) {
-    if (Scene* s = getRunningScene()) s->visit(list, Affine::identity(), 255, Color3B::WHITE, false, false);
+    Scene* s = getRunningScene();
+    if (!s) return;
+    const size_t first = list.commands.size();
+    s->visit(list, Affine::identity(), 255, Color3B::WHITE, false, false);
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        DrawCommand& cmd = list.commands[i];
+        if (cmd.node) cmd.globalZ = cmd.node->getGlobalZOrder();
+    }
+    list.sortByGlobalZ();
 }
 
 void Director::stopAnimation() { animating_ = false; }

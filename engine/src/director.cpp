@@ -287,6 +287,7 @@ void Director::mainLoop(float dt) {
     visitScene(lastList_);
     if (observer_) observer_(lastList_);
     ReleasePool::instance().drain();  // 8
+    actions_.stopActionsOfUnheldNodes();
 }
 
 void Director::visitScene(DisplayList& list) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "support/stage.h"
 
@@ -31,6 +32,15 @@ public:
     }
     Log* log_ = nullptr;
 };
+
+// Adds a node to the running scene whose timer counts the frames it runs in.
+std::shared_ptr<int> addTicker(test::Stage& stage) {
+    auto ticks = std::make_shared<int>(0);
+    Node* n = Node::create();
+    stage.scene()->addChild(n);
+    n->schedule([ticks](float) { ++*ticks; }, 0, "t");
+    return ticks;
+}
 }  // namespace
 
 TEST(SceneStackTest, OperationsAreDeferredToTheNextFrameBoundary) {
@@ -91,19 +101,16 @@ TEST(SceneStackTest, SeveralRequestsInOneFrame) {
         Log log;
         test::Stage stage;
         stage.run(JournalScene::create("map", &log));
-        Node* n = Node::create();
-        stage.scene()->addChild(n);
-        int ticks = 0;
-        n->schedule([&](float) { ++ticks; }, 0, "t");
+        const auto ticks = addTicker(stage);
         stage.step();
         log.clear();
         c.request(stage.director(), &log);
         stage.step();
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(stage.director()->getSceneCount(), c.scenes);
-        const int before = ticks;
+        const int before = *ticks;
         stage.step();
-        EXPECT_EQ(ticks > before, c.mapStaysOnTop);
+        EXPECT_EQ(*ticks > before, c.mapStaysOnTop);
     }
 }
 
@@ -111,15 +118,12 @@ TEST(SceneStackTest, PushCoversPopReentersPopToRootThenReplace) {
     Log log;
     test::Stage stage;
     stage.run(JournalScene::create("map", &log));
-    Node* n = Node::create();
-    stage.scene()->addChild(n);
-    int ticks = 0;
-    n->schedule([&](float) { ++ticks; }, 0, "t");
+    const auto ticks = addTicker(stage);
     stage.director()->pushScene(JournalScene::create("game", &log));
     stage.step();
-    int covered = ticks;
+    const int covered = *ticks;
     stage.step(5);
-    EXPECT_EQ(ticks, covered);  // the covered scene is inert
+    EXPECT_EQ(*ticks, covered);  // the covered scene is inert
     stage.director()->pushScene(JournalScene::create("game2", &log));
     stage.step();
     EXPECT_EQ(stage.director()->getSceneCount(), 3u);

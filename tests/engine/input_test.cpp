@@ -59,6 +59,15 @@ public:
 bool* KeyProbe::flag = nullptr;
 
 using Log = std::vector<std::string>;
+
+// Runs a scene holding one claiming, swallowing probe named "map".
+TouchProbe* runMap(test::Stage& stage, Log* log) {
+    Scene* scene = Scene::create();
+    TouchProbe* map = TouchProbe::create("map", log, true, true);
+    scene->addChild(map);
+    stage.run(scene);
+    return map;
+}
 }  // namespace
 
 TEST(TouchTest, PriorityIsReverseDrawingOrderAcrossZTiesAndNesting) {
@@ -100,13 +109,10 @@ TEST(TouchTest, SwallowingClaimEndsTheOfferNonSwallowingLetsLowerClaimToo) {
 TEST(TouchTest, AClaimIsKeptWhileAPopupOpensAboveAndCancelReachesClaimers) {
     Log log;
     test::Stage stage;
-    Scene* scene = Scene::create();
-    TouchProbe* map = TouchProbe::create("map", &log, true, true);
-    scene->addChild(map);
-    stage.run(scene);
+    runMap(stage, &log);
     stage.touchDown(Vec2(100, 100));
     stage.step();
-    scene->addChild(TouchProbe::create("popup", &log, true, true), 10);
+    stage.scene()->addChild(TouchProbe::create("popup", &log, true, true), 10);
     stage.touchMove(Vec2(120, 100));
     stage.touchUp(Vec2(120, 100));
     stage.step();
@@ -123,10 +129,7 @@ TEST(TouchTest, AClaimIsKeptWhileAPopupOpensAboveAndCancelReachesClaimers) {
 TEST(TouchTest, ATouchBeginningWithAClaimedIdCancelsTheOldClaimersFirst) {
     Log log;
     test::Stage stage;
-    Scene* scene = Scene::create();
-    TouchProbe* map = TouchProbe::create("map", &log, true, true);
-    scene->addChild(map);
-    stage.run(scene);
+    TouchProbe* map = runMap(stage, &log);
     stage.touchDown(Vec2(100, 100));
     stage.step();
     stage.touchDown(Vec2(300, 300));

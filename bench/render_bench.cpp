@@ -166,7 +166,7 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_with_java_host, std::vector<std::st
 // For information (no target): the game without the picture cache, and the engine demo.
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_first_run, std::vector<std::string>{}, true)
     ->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo, std::vector<std::string>{"--demo"}, false)
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo, std::vector<std::string>{"--open", "demo"}, false)
     ->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 

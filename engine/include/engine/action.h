@@ -88,9 +88,9 @@ protected:
     virtual Vec2 offsetAt(float t) const { return delta_ * t; }
     Vec2 delta_;
     Vec2 start_;
-    Vec2 applied_;     // this action's own displacement so far
-    Vec2 lastSet_;     // where this action last left the node
-    Vec2 exactEnd_;    // bit-exact end when no one else moved the node
+    Vec2 lastSet_;   // where this action last left the node
+    Vec2 others_;    // what code and other actions moved the node by since the start
+    Vec2 exactEnd_;  // start + the whole offset (the target itself for the -to forms)
 };
 
 class MoveTo : public MoveBy {
@@ -422,8 +422,7 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
-    /// The first running action of the target with the tag.
-    void removeActionByTag(int tag, Node* target);
+    /// Every running action of the target with the tag.
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;

@@ -32,7 +32,7 @@ public:
     static const int arr_LevelType[flower::kTableRows][2];
     static const int arr_EggTarget[flower::kTableRows][flower::kKindCount];
     /// Read at row L (the level number itself) for level L.
-    static const int arr_CurrentPowers[flower::kTableRows][flower::kPowerSlots];
+    static const int (&arr_CurrentPowers)[flower::kTableRows][flower::kPowerSlots];
     static const int starsToOpenGate[3];
     /// Best-score stars of all levels; the level map recomputes it when it is built.
     static int totalStar;

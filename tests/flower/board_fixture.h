@@ -13,6 +13,13 @@
 
 namespace flower_test {
 
+/// Eight rows, top first: empty normal rows above the given lowest rows.
+inline std::vector<std::string> emptyAbove(const std::vector<std::string>& lowestTopFirst) {
+    std::vector<std::string> rows(8 - lowestTopFirst.size(), ". . . . . . . .");
+    rows.insert(rows.end(), lowestTopFirst.begin(), lowestTopFirst.end());
+    return rows;
+}
+
 inline std::string levelText(const std::vector<std::string>& topFirst, const std::string& oddsLine = "") {
     std::string eggs[8], cells[8], numbers[8];
     for (int line = 0; line < 8 && line < int(topFirst.size()); ++line) {

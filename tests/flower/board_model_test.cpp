@@ -17,16 +17,10 @@ BoardModel board(const std::vector<std::string>& rows) {
 }  // namespace
 
 TEST(BoardModel, CellAndEggCodesMakeTheirCellsAndFlowers) {
-    const BoardModel b = board({
-        ". . . . . . . .",
-        ". . . . . . . .",
-        ". . . . . . . .",
-        ". . . . . . . .",
-        ". . . . . . . .",
-        ". . . . . . . .",
+    const BoardModel b = board(flower_test::emptyAbove({
         "y . . . . . . .",
         "b3 T5 # x z c. a. 8",
-    });
+    }));
     EXPECT_EQ(b.cell(0, 0).type, kFrozenCell);
     EXPECT_EQ(b.cell(0, 0).freezeLevel, 2);
     ASSERT_NE(b.flowerAt(0, 0), nullptr);
@@ -101,8 +95,7 @@ TEST(BoardModel, TopFlowersHolesAndTheShortestColumn) {
     EXPECT_FALSE(b.isRowEmpty(4));
     EXPECT_TRUE(b.isRowEmpty(0));
     EXPECT_EQ(board({}).getMinCellInColumn(), 8) << "all holes everywhere";
-    const BoardModel full = board({". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
-                                   ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . ."});
+    const BoardModel full = board(flower_test::emptyAbove({}));
     EXPECT_EQ(full.getMinCellInColumn(), 8);
     EXPECT_EQ(full.maxEggNumber() >= 8, true);
 }

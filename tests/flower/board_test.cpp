@@ -50,21 +50,16 @@ protected:
     }
 };
 
-const std::vector<std::string> kMixed = {
-    "# . . . . . . .",
-    ". . . . . . . .",
-    ". . . . . . . .",
-    ". . . . . . . .",
-    ". . . . . . . .",
-    ". . . . . . . .",
-    ". . . . . . . .",
-    "b3 T5 x . . . . 2",
-};
+std::vector<std::string> mixed() {
+    auto rows = flower_test::emptyAbove({"b3 T5 x . . . . 2"});
+    rows[0] = "# . . . . . . .";
+    return rows;
+}
 
 }  // namespace
 
 TEST_F(BoardTest, CellsSitInTheirPlacesWithTheirTiesIceAndFlowers) {
-    build(kMixed);
+    build(mixed());
     EXPECT_EQ(board->getContentSize(), eng::Size(560, 640));
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
@@ -115,7 +110,7 @@ TEST_F(BoardTest, CellsSitInTheirPlacesWithTheirTiesIceAndFlowers) {
 }
 
 TEST_F(BoardTest, TilesAlternateAndWhiteEdgesOutlineTheBoard) {
-    build(kMixed);
+    build(mixed());
     const auto t = tiles();
     EXPECT_EQ(t.size(), 63u) << "no tile on the hole";
     auto tileAt = [&](int r, int c) -> std::string {
@@ -174,8 +169,7 @@ TEST_F(BoardTest, TheHighlightFollowsColumnsThatHaveCells) {
 }
 
 TEST_F(BoardTest, IceThawsLevelByLevelAndEachPictureGoesOnce) {
-    build({". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
-           ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "c1 . . . . . . ."});
+    build(flower_test::emptyAbove({"c1 . . . . . . ."}));
     Cell* cell = board->getCell(0, 0);
     eng::SkeletonAnimation* thick = cell->getFreezeSprite();
     ASSERT_NE(thick, nullptr);
@@ -206,8 +200,7 @@ TEST_F(BoardTest, IceThawsLevelByLevelAndEachPictureGoesOnce) {
 }
 
 TEST_F(BoardTest, AnUntiedCellIgnoresASecondUntie) {
-    build({". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",
-           ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "T4 . . . . . . ."});
+    build(flower_test::emptyAbove({"T4 . . . . . . ."}));
     Cell* cell = board->getCell(0, 0);
     eng::Weak<eng::SkeletonAnimation> tie = cell->getTieSprite();
     ASSERT_TRUE(tie.get());
@@ -227,7 +220,7 @@ TEST_F(BoardTest, AnUntiedCellIgnoresASecondUntie) {
 }
 
 TEST_F(BoardTest, BlinkingFadesTheCellUpAndDownOnce) {
-    build(kMixed);
+    build(mixed());
     eng::LayerColor* blink = board->getCell(2, 2)->getBlinkLayer();
     // Frames until the blink is over, and its brightest moment.
     auto run = [&](bool slow) {

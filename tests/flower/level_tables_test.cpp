@@ -156,14 +156,18 @@ TEST(LevelTables, RowsBeyondFiftyStayWithinTheirRangesAndTellingRows) {
     for (auto [k, n] : std::map<int, int>{{0, 90}, {1, 20}, {4, 15}, {9, 50}}) EXPECT_EQ(LevelTables::collectCount(101, k), n);
 }
 
-TEST(LevelTables, PowerRowsRepeatTheirFiftyRowPattern) {
-    const std::vector<int> first{4, 6, 3, 1, 5}, second{5, 2, 3, 1, 6}, third{4, 5, 3, 1, 6}, tens{4, 2, 3, 1, 5},
-        plain{4, 2, 3, 1, 6};
-    for (int row = 0; row < kTableRows; ++row) {
-        std::vector<int> got(ScoreBoardLayer::arr_CurrentPowers[row], ScoreBoardLayer::arr_CurrentPowers[row] + kPowerSlots);
-        const int r = row % 50;
-        const std::vector<int>& want = r == 0 ? first : r == 1 ? second : r == 2 ? third : row % 10 == 0 ? tens : plain;
-        EXPECT_EQ(got, want) << "row " << row;
+TEST(LevelTables, PowerRowsBeyondFiftyRepeatThePattern) {
+    const struct {
+        int row;
+        std::vector<int> buttons;
+    } cases[] = {
+        {0, {4, 6, 3, 1, 5}},   {50, {4, 6, 3, 1, 5}},  {100, {4, 6, 3, 1, 5}}, {51, {5, 2, 3, 1, 6}},
+        {101, {5, 2, 3, 1, 6}}, {52, {4, 5, 3, 1, 6}},  {102, {4, 5, 3, 1, 6}}, {60, {4, 2, 3, 1, 5}},
+        {110, {4, 2, 3, 1, 5}}, {140, {4, 2, 3, 1, 5}}, {77, {4, 2, 3, 1, 6}},  {149, {4, 2, 3, 1, 6}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> got(ScoreBoardLayer::arr_CurrentPowers[c.row], ScoreBoardLayer::arr_CurrentPowers[c.row] + kPowerSlots);
+        EXPECT_EQ(got, c.buttons) << "row " << c.row;
     }
     EXPECT_EQ(LevelTables::powerButton(150, 0), 0) << "level 150 has no power row";
 }

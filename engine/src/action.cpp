@@ -638,6 +638,25 @@ void ActionManager::compact() {
     }
 }
 
+void ActionManager::stopActionsOfUnheldNodes() {
+    // Freeing one node can leave others (its children, what its actions held) unheld: repeat.
+    for (bool freed = true; freed;) {
+        freed = false;
+        std::vector<Ptr<Node>> detached;
+        for (const Entry& e : entries_)
+            if (!e.dead && !e.target->getParent() && !e.target->isRunning() &&
+                std::none_of(detached.begin(), detached.end(), [&](const Ptr<Node>& n) { return n.get() == e.target; }))
+                detached.emplace_back(e.target);
+        for (const Ptr<Node>& node : detached) {
+            // Each entry holds one reference, and so does `detached`.
+            const auto held = std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target == node.get(); });
+            if (node->referenceCount() != held + 1) continue;
+            removeAllActionsFromTarget(node.get());
+            freed = true;
+        }
+    }
+}
+
 size_t ActionManager::actionCount() const {
     size_t n = 0;
     for (auto& e : entries_)

@@ -292,6 +292,48 @@ TEST(ActionLifecycleTest, ActionsRegisteredBeforeRunningStartOnEnter) {
 }
 
 // Values from the standard curves' published tables.
+// Actions on a node outside every tree can never run: once nothing else holds the node, they stop
+// and the node is freed (its children with it), instead of living on until the director resets.
+TEST(ActionLifecycleTest, ANodeHeldOnlyByItsActionsIsFreed) {
+    test::Stage stage;
+    stage.run(Scene::create());
+    int ran = 0;
+    Weak<Node> never, subtree, child, held, detached;
+    {
+        Node* n = Node::create();
+        never = n;
+        n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++ran; })));
+        Node* root = Node::create();
+        Node* leaf = Node::create();
+        root->addChild(leaf);
+        subtree = root;
+        child = leaf;
+        root->runAction(RotateBy::create(1, 90));
+        leaf->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    }
+    Ptr<Node> keep = Node::create();
+    held = keep.get();
+    keep->runAction(MoveBy::create(0.1f, Vec2(1, 0)));
+    Node* removed = Node::create();
+    detached = removed;
+    stage.scene()->addChild(removed);
+    removed->runAction(MoveBy::create(5, Vec2(100, 0)));
+    stage.step();
+    removed->removeFromParentAndCleanup(false);  // kept paused while detached, but nobody holds it
+    stage.step(2);
+    EXPECT_EQ(never.get(), nullptr);
+    EXPECT_EQ(subtree.get(), nullptr);
+    EXPECT_EQ(child.get(), nullptr);
+    EXPECT_EQ(detached.get(), nullptr);
+    ASSERT_NE(held.get(), nullptr);  // someone holds it: its action waits for it to enter
+    EXPECT_EQ(keep->getNumberOfRunningActions(), 1u);
+    keep.reset();
+    stage.step();
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_EQ(stage.director()->getActionManager()->actionCount(), 0u);
+    EXPECT_EQ(ran, 0);
+}
+
 TEST(EaseTest, CurvesMatchTheStandardTablesAndMapZeroAndOneExactly) {
     struct Case {
         EaseKind kind;

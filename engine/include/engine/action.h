@@ -431,6 +431,9 @@ public:
     void setFrame(uint64_t frame) { frame_ = frame; }
     void update(float dt, uint64_t frame);
     size_t actionCount() const;
+    /// Stops the actions of every node that is in no tree and held by nothing but its actions, so it
+    /// is freed: those actions could never run. The director calls it after the frame's pool drains.
+    void stopActionsOfUnheldNodes();
     void clear();
 
 private:

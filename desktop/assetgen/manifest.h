@@ -25,6 +25,8 @@ struct Entry {
   int height = 0;        ///< picture
   std::string atlas;     ///< skeleton: atlas path
   std::vector<Animation> animations;  ///< skeleton, in manifest order
+  int figureWidth = 0;   ///< skeleton: the figure's size in skeleton units; 0 = the default square
+  int figureHeight = 0;
   double seconds = 0;    ///< sound length
   bool silent = false;   ///< sound: zeros instead of a tone
 };

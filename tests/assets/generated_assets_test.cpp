@@ -74,7 +74,10 @@ TEST_F(GeneratedAssets, EverySkeletonListsItsAnimationsWithTheirDurations) {
     doc.Parse(json.data(), json.size());
     ASSERT_FALSE(doc.HasParseError()) << "offset " << doc.GetErrorOffset();
     ASSERT_TRUE(doc.IsObject());
-    EXPECT_TRUE(doc.HasMember("skeleton") && doc["skeleton"].IsObject());
+    ASSERT_TRUE(doc.HasMember("skeleton") && doc["skeleton"].IsObject());
+    const int side = entry.figureWidth > 0 ? entry.figureWidth : 400;
+    EXPECT_EQ(doc["skeleton"]["width"].GetInt(), side);
+    EXPECT_EQ(doc["skeleton"]["height"].GetInt(), entry.figureHeight > 0 ? entry.figureHeight : 400);
     EXPECT_TRUE(doc.HasMember("bones") && doc["bones"].IsArray());
     ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].IsObject());
     const auto& animations = doc["animations"];

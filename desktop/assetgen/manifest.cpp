@@ -79,15 +79,18 @@ namespace {
 using Fields = std::vector<std::string_view>;
 
 // Each returns a message for a bad line, or fills `entry`.
-// "WxH" with both sides in 1..kMaxPictureSide.
-bool readSize(std::string_view field, int& width, int& height) {
-  const size_t x = field.find('x');
-  const auto w = x == std::string_view::npos ? std::nullopt : parseInt(field.substr(0, x));
-  const auto h = x == std::string_view::npos ? std::nullopt : parseInt(field.substr(x + 1));
-  if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) return false;
-  width = *w;
-  height = *h;
-  return true;
+// "WxH" with both sides in 1..max, into width and height.
+std::optional<std::string> readSize(std::string_view text, const char* what, Entry& entry) {
+  const size_t x = text.find('x');
+  const auto w = x == std::string_view::npos ? std::nullopt : parseInt(text.substr(0, x));
+  const auto h = x == std::string_view::npos ? std::nullopt : parseInt(text.substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) {
+    return std::string("bad ") + what + " size \"" + std::string(text) + "\" (want WxH, 1.." +
+           std::to_string(kMaxPictureSide) + ")";
+  }
+  entry.width = *w;
+  entry.height = *h;
+  return std::nullopt;
 }
 
 std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
@@ -95,19 +98,15 @@ std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
   if (!endsWithNoCase(f[1], ".png") && !isJpegPath(f[1])) {
     return "picture must be .png or .jpg: \"" + std::string(f[1]) + "\"";
   }
-  if (!readSize(f[2], entry.width, entry.height)) {
-    return "bad picture size \"" + std::string(f[2]) + "\" (want WxH, 1.." +
-           std::to_string(kMaxPictureSide) + ")";
-  }
-  return std::nullopt;
+  return readSize(f[2], "picture", entry);
 }
 
 std::optional<std::string> readSkeleton(const Fields& f, Entry& entry) {
   if (f.size() != 4 && f.size() != 5) {
     return "skeleton wants: skeleton<TAB>name.json<TAB>name.atlas<TAB>anim=seconds,...[<TAB>WxH]";
   }
-  if (f.size() == 5 && !readSize(f[4], entry.figureWidth, entry.figureHeight)) {
-    return "bad figure size \"" + std::string(f[4]) + "\" (want WxH, 1.." + std::to_string(kMaxPictureSide) + ")";
+  if (f.size() == 5) {
+    if (auto bad = readSize(f[4], "skeleton", entry)) return bad;
   }
   if (!endsWithNoCase(f[1], ".json")) return "skeleton data must be .json: \"" + std::string(f[1]) + "\"";
   if (!endsWithNoCase(f[2], ".atlas")) return "atlas must be .atlas: \"" + std::string(f[2]) + "\"";

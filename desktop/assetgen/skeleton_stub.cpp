@@ -43,8 +43,8 @@ void writeAnimation(JsonWriter& w, double seconds) {
 }  // namespace
 
 std::string skeletonJson(const Entry& skeleton) {
-  const int width = skeleton.figureWidth > 0 ? skeleton.figureWidth : kSkeletonSide;
-  const int height = skeleton.figureHeight > 0 ? skeleton.figureHeight : kSkeletonSide;
+  const int width = skeleton.width > 0 ? skeleton.width : kSkeletonSide;
+  const int height = skeleton.height > 0 ? skeleton.height : kSkeletonSide;
   rapidjson::StringBuffer buffer;
   JsonWriter w(buffer);
   w.StartObject();

@@ -10,11 +10,11 @@ namespace assetgen {
 
 /// Side of the square atlas page picture, in pixels.
 constexpr int kAtlasPageSide = 128;
-/// The placeholder figure's default size in skeleton units: figures are shown at scales 0.15 to 1.
+/// The placeholder figure's size in skeleton units unless its manifest line gives one: figures are
+/// shown at scales 0.15 to 1.
 constexpr int kSkeletonSide = 400;
 
-/// The skeleton JSON for a skeleton entry: each animation's largest key time is its listed length,
-/// the figure the listed size (or the default square).
+/// The skeleton JSON for a skeleton entry: each animation's largest key time is its listed length.
 std::string skeletonJson(const Entry& skeleton);
 
 /// The atlas page picture beside the atlas: same folder and base name, ".png".

@@ -75,9 +75,9 @@ TEST_F(GeneratedAssets, EverySkeletonListsItsAnimationsWithTheirDurations) {
     ASSERT_FALSE(doc.HasParseError()) << "offset " << doc.GetErrorOffset();
     ASSERT_TRUE(doc.IsObject());
     ASSERT_TRUE(doc.HasMember("skeleton") && doc["skeleton"].IsObject());
-    const int side = entry.figureWidth > 0 ? entry.figureWidth : 400;
-    EXPECT_EQ(doc["skeleton"]["width"].GetInt(), side);
-    EXPECT_EQ(doc["skeleton"]["height"].GetInt(), entry.figureHeight > 0 ? entry.figureHeight : 400);
+    const int side = assetgen::kSkeletonSide;
+    EXPECT_EQ(doc["skeleton"]["width"].GetInt(), entry.width > 0 ? entry.width : side);
+    EXPECT_EQ(doc["skeleton"]["height"].GetInt(), entry.height > 0 ? entry.height : side);
     EXPECT_TRUE(doc.HasMember("bones") && doc["bones"].IsArray());
     ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].IsObject());
     const auto& animations = doc["animations"];

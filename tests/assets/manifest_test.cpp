@@ -18,13 +18,12 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
       "picture\tmapscreen/map screen.png\t2048x2048\r\n"
       "picture\t\t\tgame screen/HAND point.JPG\t100x120\n"  // aligned with extra tabs
       "skeleton\tcatch wumblet/spoon.json\tcatch wumblet/spoon0.8.atlas\tidle=1.25,throw=0.5,still=0\n"
-      "skeleton\tice_01.json\tice_01.atlas\tstand=1\t180x300\n"
       "sound\tsound/click.mp3\t0.15\n"
       "sound\tsound/welcome.mp3\t4\tsilent\n"
       "sound\tsound/none.mp3\t0\n"
       "font\tfonts/Marker Felt.ttf");  // last line without a newline
   ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
-  ASSERT_EQ(m.entries.size(), 8u);
+  ASSERT_EQ(m.entries.size(), 7u);
 
   const Entry& map = m.entries[0];
   EXPECT_EQ(map.kind, Kind::Picture);
@@ -50,29 +49,34 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
   EXPECT_EQ(spoon.animations[1].name, "throw");
   EXPECT_DOUBLE_EQ(spoon.animations[1].seconds, 0.5);
   EXPECT_DOUBLE_EQ(spoon.animations[2].seconds, 0);
-  EXPECT_EQ(spoon.figureWidth, 0) << "no size given: the default square";
+  EXPECT_EQ(spoon.width, 0) << "no box size: the default square";
 
-  const Entry& ice = m.entries[3];
-  EXPECT_EQ(ice.kind, Kind::Skeleton);
-  EXPECT_EQ(ice.figureWidth, 180);
-  EXPECT_EQ(ice.figureHeight, 300);
+  EXPECT_EQ(m.entries[3].kind, Kind::Sound);
+  EXPECT_DOUBLE_EQ(m.entries[3].seconds, 0.15);
+  EXPECT_FALSE(m.entries[3].silent);
+  EXPECT_TRUE(m.entries[4].silent);
+  EXPECT_DOUBLE_EQ(m.entries[4].seconds, 4);
+  EXPECT_TRUE(m.entries[5].silent) << "a zero-length sound is silent";
 
-  EXPECT_EQ(m.entries[4].kind, Kind::Sound);
-  EXPECT_DOUBLE_EQ(m.entries[4].seconds, 0.15);
-  EXPECT_FALSE(m.entries[4].silent);
-  EXPECT_TRUE(m.entries[5].silent);
-  EXPECT_DOUBLE_EQ(m.entries[5].seconds, 4);
-  EXPECT_TRUE(m.entries[6].silent) << "a zero-length sound is silent";
-
-  EXPECT_EQ(m.entries[7].kind, Kind::Font);
-  EXPECT_EQ(m.entries[7].path, "fonts/Marker Felt.ttf");
-  EXPECT_EQ(m.entries[7].line, 10);
+  EXPECT_EQ(m.entries[6].kind, Kind::Font);
+  EXPECT_EQ(m.entries[6].path, "fonts/Marker Felt.ttf");
+  EXPECT_EQ(m.entries[6].line, 9);
 }
 
 struct BadLine {
   const char* line;
   const char* why;  // part of the expected message
 };
+
+TEST(ManifestParser, ASkeletonLineMayGiveItsFigureSize) {
+  const Manifest m = parseManifest("skeleton\tflower/3egg.json\tflower/3egg.atlas\tstand=1,blust=0.6\t70x84\n");
+  ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
+  ASSERT_EQ(m.entries.size(), 1u);
+  EXPECT_EQ(m.entries[0].width, 70);
+  EXPECT_EQ(m.entries[0].height, 84);
+  ASSERT_EQ(m.entries[0].animations.size(), 2u);
+  EXPECT_EQ(m.entries[0].animations[1].name, "blust");
+}
 
 TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
   const BadLine cases[] = {
@@ -102,9 +106,9 @@ TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
       {"skeleton\tgift/box.json\tgift/box.atlas\t=1", "bad animation"},
       {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1,idle=2", "listed twice"},
       {"skeleton\tgift/box.json\tgift/box.atlas\tsay\"hi\"=1", "bad character in animation name"},
-      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t0x10", "bad figure size"},
-      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\tbig", "bad figure size"},
-      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t10x10\textra", "skeleton wants"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t70", "bad skeleton size \"70\""},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t0x80", "bad skeleton size"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t70x80\textra", "skeleton wants"},
       {"sound\tsound/a.mp3", "sound wants"},
       {"sound\tsound/a.mp3\tfast", "bad sound length"},
       {"sound\tsound/a.mp3\t-1", "bad sound length"},

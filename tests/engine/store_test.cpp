@@ -510,14 +510,22 @@ TEST_F(StoreTest, ChangesStillRefusedAtCloseAreReportedLostAndTheFileKeepsItsVal
     EXPECT_EQ(rawRead(dbPath, "coins"), "5");
 }
 
-TEST_F(StoreTest, ADamagedFileThatCannotBeMovedAsideIsLeftByteForByte) {
-    ud->setIntegerForKey("total_count_coin", 120);
+/// A saved store at `path` with its pages overwritten after the header and a WAL beside it.
+void writeDamagedStore(const std::string& path, const std::string& wal) {
+    UserDefault::open(path);
+    UserDefault* store = UserDefault::getInstance();
+    ASSERT_EQ(store->databasePath(), path);
+    store->setIntegerForKey("total_count_coin", 120);
     UserDefault::close();
-    std::string bytes = readAll(dbPath);
+    std::string bytes = readAll(path);
     ASSERT_GT(bytes.size(), 100u);
     std::memset(&bytes[100], 0xA5, bytes.size() - 100);
-    writeAll(dbPath, bytes);
-    writeAll(dbPath + "-wal", std::string(5000, '\x33'));
+    writeAll(path, bytes);
+    writeAll(path + "-wal", wal);
+}
+
+TEST_F(StoreTest, ADamagedFileThatCannotBeMovedAsideIsLeftByteForByte) {
+    writeDamagedStore(dbPath, std::string(5000, '\x33'));
     const auto before = folderBytes(dir);
 
     inUnprivilegedChild(dir, [&] {
@@ -543,17 +551,9 @@ TEST_F(StoreTest, ADamagedFileWithALongNameIsMovedAsideUnderAShortenedName) {
     for (int i = 0; i < 122; ++i) base += "\xC3\xA9";
     base += ".db";
     const std::string longPath = dir + "/" + base;
-    UserDefault::open(longPath);
-    ud = UserDefault::getInstance();
-    ASSERT_EQ(ud->databasePath(), longPath);
-    ud->setIntegerForKey("total_count_coin", 120);
-    UserDefault::close();
-    std::string bytes = readAll(longPath);
-    ASSERT_GT(bytes.size(), 100u);
-    std::memset(&bytes[100], 0xA5, bytes.size() - 100);
-    writeAll(longPath, bytes);
     const std::string wal(5000, '\x33');
-    writeAll(longPath + "-wal", wal);
+    writeDamagedStore(longPath, wal);
+    const std::string bytes = readAll(longPath);
     logLines.clear();
 
     ud = UserDefault::getInstance();

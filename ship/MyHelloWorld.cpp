@@ -124,24 +124,22 @@ void MyHelloWorld::LeftButton(eng::Ref*) { schedule([this](float dt) { UpButton(
 
 void MyHelloWorld::timestarting(eng::Ref*) { schedule([this](float dt) { timerfunction(dt); }, 1.0f, kClockKey); }
 
-void MyHelloWorld::timepauseing(eng::Ref*) {
-    if (!clockPaused) {
-        if (clockRing) clockRing->pause();
-        clockPaused = true;
-    }
-    unschedule(kClockKey);
-}
+void MyHelloWorld::timepauseing(eng::Ref*) { pauseClock(false); }
 
 void MyHelloWorld::timestarting_default(eng::Ref*) {
     schedule([this](float dt) { timerfunction_default(dt); }, 1.0f, kStoredClockKey);
 }
 
-void MyHelloWorld::timepauseing_default(eng::Ref*) {
-    if (!storedClockPaused) {
-        if (storedClockRing) storedClockRing->pause();
-        storedClockPaused = true;
+void MyHelloWorld::timepauseing_default(eng::Ref*) { pauseClock(true); }
+
+void MyHelloWorld::pauseClock(bool stored) {
+    bool& paused = stored ? storedClockPaused : clockPaused;
+    eng::ProgressTimer* ring = stored ? storedClockRing.get() : clockRing.get();
+    if (!paused) {
+        if (ring) ring->pause();
+        paused = true;
     }
-    unschedule(kStoredClockKey);
+    unschedule(stored ? kStoredClockKey : kClockKey);
 }
 
 void MyHelloWorld::levelupdate_func(eng::Ref*) {

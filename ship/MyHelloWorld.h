@@ -94,6 +94,8 @@ private:
     void buildButtons();
     /// One tick of either clock; `stored` writes and reads the store's clock keys.
     void clockTick(bool stored);
+    /// Stops a clock's ticks and, once, its ring.
+    void pauseClock(bool stored);
     eng::ProgressTimer* newRing();
     std::vector<eng::Weak<eng::Sprite>> eggs_;
 };

@@ -15,20 +15,14 @@
 
 namespace {
 
-template <class Screen>
-open_screens::Entry replacing(const char* name, const char* what) {
-    return {name, "", what, [](const std::string&, std::string&) {
-                eng::Director::getInstance()->replaceScene(Screen::createScene());
-                return true;
-            }};
-}
+using open_screens::inPlaceOfTheMap;
 
-const open_screens::Registrar kTitle(replacing<StartScene>("ship", "the ship dodger template's title screen"));
-const open_screens::Registrar kPlay(replacing<RunGame>("ship-play", "a ship dodger run (touch to start)"));
-const open_screens::Registrar kResult(replacing<EndGame>("ship-result", "the ship dodger's result screen for the stored last run"));
-const open_screens::Registrar kShop(replacing<custom>("ship-shop", "the ship dodger's shop: colour sets and ships"));
-const open_screens::Registrar kHello(replacing<MyHelloWorld>("ship-hello", "the template's leftover mock title panel"));
-const open_screens::Registrar kBoard(replacing<LeaderBoard>("ship-board", "the template's leftover board of 60 numbers"));
+const open_screens::Registrar kTitle(inPlaceOfTheMap<StartScene>("ship", "the ship dodger template's title screen"));
+const open_screens::Registrar kPlay(inPlaceOfTheMap<RunGame>("ship-play", "a ship dodger run (touch to start)"));
+const open_screens::Registrar kResult(inPlaceOfTheMap<EndGame>("ship-result", "the ship dodger's result screen for the stored last run"));
+const open_screens::Registrar kShop(inPlaceOfTheMap<custom>("ship-shop", "the ship dodger's shop: colour sets and ships"));
+const open_screens::Registrar kHello(inPlaceOfTheMap<MyHelloWorld>("ship-hello", "the template's leftover mock title panel"));
+const open_screens::Registrar kBoard(inPlaceOfTheMap<LeaderBoard>("ship-board", "the template's leftover board of 60 numbers"));
 const open_screens::Registrar kPictures({"ship-pictures", "N",
                                          "the template's leftover picture grid showing N pictures (0..60; "
                                          "without =N the stored count)",

@@ -37,21 +37,8 @@ bool custom::init() {
     placeAt(title, shopBackground, 0.5f, 0.8f);
     shopBackground->addChild(title);
 
-    eng::Sprite* enemies = eng::Sprite::create("shop/Enemies.png");
-    placeAt(enemies, shopBackground, 0.5f, 0.6f);
-    shopBackground->addChild(enemies);
-    eng::Label* enemiesTitle = shiplayout::label("ENEMIES", 42, shiplayout::kGrey);
-    placeAt(enemiesTitle, enemies, 0.3f, 0.75f);
-    enemies->addChild(enemiesTitle);
-    buildSets(enemies);
-
-    eng::Sprite* players = eng::Sprite::create("shop/Players.png");
-    placeAt(players, shopBackground, 0.5f, 0.3f);
-    shopBackground->addChild(players);
-    eng::Label* playersTitle = shiplayout::label("PLAYER", 42, shiplayout::kGrey);
-    placeAt(playersTitle, players, 0.3f, 0.8f);
-    players->addChild(playersTitle);
-    buildShips(players);
+    buildSets(addPanel("shop/Enemies.png", 0.6f, "ENEMIES", 0.75f));
+    buildShips(addPanel("shop/Players.png", 0.3f, "PLAYER", 0.8f));
 
     eng::Sprite* coin = eng::Sprite::create("coin.png");
     placeAt(coin, shopBackground, 0.75f, 0.9f);
@@ -70,6 +57,16 @@ bool custom::init() {
     for (int k = 1; k <= ship::kShips; ++k)
         if (isOwned(k) || k == shipIndex) dropPriceOf(k, false);
     return true;
+}
+
+eng::Node* custom::addPanel(const char* picture, float fy, const char* title, float titleFy) {
+    eng::Sprite* panel = eng::Sprite::create(picture);
+    placeAt(panel, shopBackground, 0.5f, fy);
+    shopBackground->addChild(panel);
+    eng::Label* caption = shiplayout::label(title, 42, shiplayout::kGrey);
+    placeAt(caption, panel, 0.3f, titleFy);
+    panel->addChild(caption);
+    return panel;
 }
 
 eng::ScrollView* custom::addRow(eng::Node* panel, float w, float h, float fx, float fy) {

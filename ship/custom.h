@@ -60,6 +60,8 @@ protected:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
 
 private:
+    /// A panel picture at (0.5, fy) of the background with its title at (0.3, titleFy) of the panel.
+    eng::Node* addPanel(const char* picture, float fy, const char* title, float titleFy);
     void buildSets(eng::Node* panel);
     void buildShips(eng::Node* panel);
     /// A horizontal scroll area of `w` x `h` at fractions of the panel, with a 1.5 x window-wide container.

@@ -334,9 +334,16 @@ TEST_F(RunGameTest, PauseFreezesTheRunAndTheCountdownResumesItAfterFourSeconds) 
 
 TEST_F(RunGameTest, ThePanelsHomeButtonLeavesForTheTitleScreen) {
     startRun();
+    stage.advance(0.2);
     stage.tapNode(stage.buttonOf("Pause-button.png"));
     stage.advance(1.0);
-    stage.tapNode(stage.buttonOf("home.png", game->pausePicture));
+    ASSERT_TRUE(game->pausePicture);
+    // "pause.png" is the flower game's small pause picture: the play button covers the right part
+    // of the home button, so the tap goes on home's left part.
+    eng::MenuItemImage* home = stage.buttonOf("home.png", game->pausePicture);
+    ASSERT_NE(home, nullptr);
+    const eng::Rect box = home->getParent()->getNodeToWorldTransform().applyRect(home->getBoundingBox());
+    stage.tap(Vec2(box.minX() + 10, box.midY()));
     stage.step();
     EXPECT_NE(stage.screen<StartScene>(), nullptr);
 }

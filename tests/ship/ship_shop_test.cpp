@@ -50,7 +50,9 @@ TEST_F(ShipShop, OpensOnTheStoredChoices) {
         EXPECT_FLOAT_EQ(shipScale(k), k == 3 ? 1.4f : 1.0f) << k;
         // Prices go for owned and chosen ships; coin icons stay until a ship is tapped.
         EXPECT_EQ(priceShown(k), k != 3 && k != 5) << k;
-        if (k >= 2) EXPECT_TRUE(coinIconShown(k)) << k;
+        if (k >= 2) {
+            EXPECT_TRUE(coinIconShown(k)) << k;
+        }
     }
     EXPECT_EQ(shop->shipCoinLabel->getString(), "321");
     EXPECT_NE(stage.labelWith("1500"), nullptr);

@@ -5,22 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApplication.h"
 #include "engine/engine.h"
-#include "support/stage.h"
+#include "support/game_stage.h"
 
 namespace shiptest {
 
-inline eng::test::StageOptions withAssets() {
-    eng::test::StageOptions o;
-    o.assets = true;
-    return o;
-}
-
-class ShipStage : public eng::test::Stage {
+class ShipStage : public eng::test::GameStage {
 public:
-    ShipStage() : Stage(withAssets()) { eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders()); }
-
     /// The running scene's layer when it is a T, else null.
     template <class T>
     T* screen() const {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "ship/EndGame.h"
@@ -23,6 +24,26 @@ std::string running(const ShipStage& stage) {
     if (stage.screen<EndGame>()) return "result";
     if (stage.screen<custom>()) return "shop";
     return "other";
+}
+
+struct Lead {
+    const char* picture;
+    const char* leadsTo;
+};
+/// For each button: opens the screen afresh, waits `settle` s, taps it and checks which screen runs.
+template <class Screen>
+void expectButtonsLead(std::initializer_list<Lead> cases, double settle) {
+    for (const Lead& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ShipStage stage;
+        stage.open<Screen>();
+        stage.advance(settle);
+        eng::MenuItemImage* button = stage.buttonOf(c.picture);
+        ASSERT_NE(button, nullptr);
+        stage.tapNode(button);
+        stage.step();
+        EXPECT_EQ(running(stage), c.leadsTo);
+    }
 }
 
 // ---------------------------------------------------------------- title
@@ -53,23 +74,11 @@ TEST(ShipTitle, ShowsTheBestOnlyOnceThereIsOneAndTheCoins) {
 }
 
 TEST(ShipTitle, ButtonsLeadToARunTheShopOrNowhere) {
-    const struct {
-        const char* picture;
-        const char* leadsTo;
-    } cases[] = {{"start/start button.png", "run"},
-                 {"start/leader board icon.png", "run"},
-                 {"start/shop.png", "shop"},
-                 {"start/rate us.png", "title"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        ShipStage stage;
-        stage.open<StartScene>();
-        eng::MenuItemImage* button = stage.buttonOf(c.picture);
-        ASSERT_NE(button, nullptr);
-        stage.tapNode(button);
-        stage.step();
-        EXPECT_EQ(running(stage), c.leadsTo);
-    }
+    expectButtonsLead<StartScene>({{"start/start button.png", "run"},
+                                   {"start/leader board icon.png", "run"},
+                                   {"start/shop.png", "shop"},
+                                   {"start/rate us.png", "title"}},
+                                  0);
 }
 
 // ---------------------------------------------------------------- result
@@ -150,22 +159,11 @@ TEST_F(ShipResult, DoublingCountsTheRunsCoinsTwiceOnce) {
 }
 
 TEST(ShipResultButtons, RateUsAndReplayStartARunHomeAndShopLeave) {
-    const struct {
-        const char* picture;
-        const char* leadsTo;
-    } cases[] = {{"gameover/rateus.png", "run"},
-                 {"gameover/replay.png", "run"},
-                 {"home.png", "title"},
-                 {"start/shop.png", "shop"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        ShipStage stage;
-        stage.open<EndGame>();
-        stage.advance(2.5);
-        stage.tapNode(stage.buttonOf(c.picture));
-        stage.step();
-        EXPECT_EQ(running(stage), c.leadsTo);
-    }
+    expectButtonsLead<EndGame>({{"gameover/rateus.png", "run"},
+                                {"gameover/replay.png", "run"},
+                                {"home.png", "title"},
+                                {"start/shop.png", "shop"}},
+                               2.5);
 }
 
 }  // namespace

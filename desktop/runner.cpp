@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace runner {
 namespace {
 
-constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr float kFrameDt = kFrameSeconds;
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -38,8 +38,6 @@ bool readFile(const std::string& path, std::string& text) {
     text = ss.str();
     return true;
 }
-
-int framesFor(double seconds) { return int(std::lround(seconds / double(kFrameDt))); }
 
 eng::Director* director() { return eng::Director::getInstance(); }
 
@@ -282,10 +280,14 @@ int Runner::play(const MakeApplication& makeApplication, const std::vector<Scrip
     auto view = std::make_unique<eng::View>("Mirabuddy", eng::Size(float(options_.width), float(options_.height)));
     view->setDesignResolutionSize(768, 1024);
     director()->setOpenGLView(std::move(view));
-    director()->setFrameObserver([this](const eng::DisplayList& list) {
-        drawer_->drawFrame(list, *director()->getOpenGLView());
-        if (window_) SDL_RenderPresent(renderer_);
-    });
+    // A window shows every frame. Headless, no one looks at the frames between shots: a shot
+    // draws the last frame's display list (every frame still runs its visit).
+    if (window_) {
+        director()->setFrameObserver([this](const eng::DisplayList& list) {
+            drawer_->drawFrame(list, *director()->getOpenGLView());
+            SDL_RenderPresent(renderer_);
+        });
+    }
     if (!app->applicationDidFinishLaunching()) {
         err_ << "mirabuddy: the application did not start\n";
         return 1;
@@ -461,6 +463,8 @@ void Runner::enterBackground() {
     cancelFingers();
     if (eng::Application* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
     director()->stopAnimation();
+    // As the platform does when the app leaves the screen: writes the store may still hold land now.
+    eng::UserDefault::getInstance()->flush();
 }
 
 void Runner::enterForeground() {
@@ -551,6 +555,7 @@ bool Runner::runScript(const std::vector<ScriptCommand>& commands) {
 bool Runner::shot(const std::string& name) {
     const std::string path = (fs::path(options_.shotsDir) / (name + ".png")).string();
     SDL_Surface* target = surface_;
+    Drawer* drawer = drawer_.get();
     if (!target) {
         // A window shows a scaled frame: draw the last frame again at the frame size.
         if (!shotSurface_) {
@@ -560,10 +565,11 @@ bool Runner::shot(const std::string& name) {
             if (shotRenderer_) shotDrawer_ = std::make_unique<Drawer>(shotRenderer_, shotSurface_);
             if (shotDrawer_) shotDrawer_->setPictureCacheDir(defaultPictureCacheDir());
         }
-        if (!shotDrawer_) return false;
-        shotDrawer_->drawFrame(director()->getLastDisplayList(), *director()->getOpenGLView());
         target = shotSurface_;
+        drawer = shotDrawer_.get();
     }
+    if (!drawer) return false;
+    drawer->drawFrame(director()->getLastDisplayList(), *director()->getOpenGLView());
     if (!savePng(target, path)) return false;
     std::error_code ec;
     out_ << "shot: " << fs::absolute(path, ec).lexically_normal().string() << "\n" << std::flush;

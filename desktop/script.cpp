@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -65,6 +66,28 @@ const char* commandName(Kind kind) {
     for (const Syntax& s : kSyntax)
         if (s.kind == kind) return s.name;
     return "?";
+}
+
+int framesFor(double seconds) { return int(std::lround(seconds / double(kFrameSeconds))); }
+
+long scriptFrames(const std::vector<ScriptCommand>& commands) {
+    long frames = 0;
+    for (const ScriptCommand& c : commands) {
+        switch (c.kind) {
+            case Kind::Wait: frames += framesFor(c.seconds); break;
+            case Kind::Tap:
+            case Kind::Back: frames += 2; break;
+            case Kind::Hold: frames += framesFor(c.seconds) + 2; break;
+            case Kind::Drag: frames += std::max(1, framesFor(c.seconds)) + 2; break;
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up:
+            case Kind::Cancel: frames += 1; break;
+            case Kind::Quit: return frames;
+            default: break;
+        }
+    }
+    return frames;
 }
 
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error) {

@@ -38,4 +38,14 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
 
 const char* commandName(ScriptCommand::Kind kind);
 
+/// The runner's fixed frame step.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+/// Whole frames of kFrameSeconds that `seconds` take, to the nearest frame.
+int framesFor(double seconds);
+
+/// Frames the commands run at 60 a second, as the runner plays them: a wait its seconds, a tap
+/// and the back key two frames, a hold and a drag their seconds and two frames, a finger command
+/// one frame. What a player would sit through is this over 60 seconds.
+long scriptFrames(const std::vector<ScriptCommand>& commands);
+
 }  // namespace runner

@@ -80,6 +80,9 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"gift", {"", " MagicBox tag="}},
     {"catch", {"7", " WumbletHitLayer tag=101"}},
     {"effect", {"3", " Layer tag=-1 name='effects'"}},
+    {"duel", {"", " StartGame tag="}},
+    {"duel-training", {"", " GameTraining tag="}},
+    {"duel-select", {"", " GamePlay tag="}},
 };
 
 TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {
@@ -177,6 +180,19 @@ TEST_F(GameRunTest, CancelEndsTheWalkAsAReleaseDoes) {
         EXPECT_EQ(s[2].animation, "idle");
         EXPECT_EQ(s[3].offset, s[2].offset) << "the map went on moving after the finger was gone";
     }
+}
+
+// Two fingers through the runner: the top player's finger, down since READY, never counts;
+// the bottom player's tap after GO takes the round while it is still down.
+TEST_F(GameRunTest, TwoFingersPlayARoundOfTheDuel) {
+    const open_screens::Entry* duel = open_screens::find("duel");
+    ASSERT_NE(duel, nullptr);
+    Options o = options(
+        "wait 0.1\ntap 384 512\nwait 3\ndown 1 384 800\nwait 11\n"  // past GO whatever the wait
+        "down 2 384 200\nup 2 384 200\nup 1 384 800\nwait 3.4\ntree\n");
+    ASSERT_EQ(run(o, duel), 0) << err.str();
+    EXPECT_NE(out.str().find("\"DOWN PLAYER WON\""), std::string::npos) << out.str().substr(0, 3000);
+    EXPECT_NE(out.str().find("\"NEXT\""), std::string::npos);
 }
 
 }  // namespace

@@ -199,6 +199,19 @@ TEST_F(RunnerTest, QuitAndTheFrameLimitEndTheRun) {
     EXPECT_EQ(frames, 3u);
 }
 
+TEST_F(RunnerTest, AScriptRunsTheFramesItsLengthSays) {
+    const std::string text =
+        "wait 0.5\ntap 1 1\nhold 1 1 0.25\ndrag 1 1 5 5 0.1\nback\ndown 1 1\nmove 2 2\ndown 1 3 3\n"
+        "cancel\nwait 0.1\nshot s\ntree\naway 50\nquit\nwait 9\n";
+    std::vector<ScriptCommand> commands;
+    ScriptError error;
+    ASSERT_TRUE(parseScript(text, commands, error)) << error.describe();
+    // 30 + 2 + (15 + 2) + (6 + 2) + 2 + 4 finger frames + 6; nothing after quit.
+    EXPECT_EQ(scriptFrames(commands), 69);
+    ASSERT_EQ(run(options(text)), 0) << err.str();
+    EXPECT_EQ(frames, 1u + 69u);  // and the launch frame
+}
+
 TEST_F(RunnerTest, InTheBackgroundNoFrameIsDrawnButTheClockGoesOn) {
     const Options o = options(
         "wait 0.2\n"

@@ -1,6 +1,7 @@
-// The SDL2_mixer backend on SDL's disk audio device, which mixes as fast as it can into /dev/null: the
-// tests measure time on the mixer's own clock (frames mixed) and listen to what it mixed, so a slow
-// machine cannot change the outcome and a stalled device fails instead of passing.
+// The SDL2_mixer backend on SDL's disk audio device, which mixes as fast as it can into /dev/null.
+// The device stays paused except while a test lets the mixer run a given span of audio, so time is
+// the mixer's own clock (frames mixed), the tests listen to what it mixed, a slow machine cannot
+// change the outcome and a stalled device fails instead of passing.
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,13 @@ protected:
         ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
         ASSERT_EQ(format, AUDIO_S16SYS);
         ASSERT_EQ(channels, 2);
+        for (SDL_AudioDeviceID id = 1; id < 16 && !device_; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
+        ASSERT_NE(device_, 0u);
+        SDL_PauseAudioDevice(device_, 1);
         Mix_SetPostMix(listen, nullptr);
+        // The mixer marks a paused channel with the tick count: a pause at tick 0 would not take.
+        while (SDL_GetTicks() == 0) std::this_thread::yield();
         audio = eng::AudioEngine::getInstance();  // the stage's fresh engine
         audio->setBackend(std::move(backend));
     }
@@ -80,6 +87,7 @@ protected:
     long mix(double seconds) {
         const long target = markMixed_ + long(seconds * frequency);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        SDL_PauseAudioDevice(device_, 0);
         while (g_mixedFrames < target) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 ADD_FAILURE() << "the mixer stalled";
@@ -87,6 +95,7 @@ protected:
             }
             std::this_thread::yield();
         }
+        SDL_PauseAudioDevice(device_, 1);  // returns once the mixer is between buffers
         stage.step();
         const long sounding = g_soundingFrames - markSounding_;
         mark();
@@ -102,6 +111,7 @@ private:
     static constexpr std::pair<const char*, const char*> kDevice[] = {
         {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/null"}, {"SDL_DISKAUDIODELAY", "0"}};
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+    SDL_AudioDeviceID device_ = 0;
     long markMixed_ = 0, markSounding_ = 0;
 };
 

@@ -173,11 +173,8 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo, std::vector<std::string>{"--demo"}
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::runAll(argc, argv, reporter)) return 1;
 
     bool ok = true;
     for (const auto& [name, seconds] : reporter.byName) {
@@ -189,9 +186,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const double target = frame ? kFrameTargetMs : withHost ? kStartWithHostTargetMs : kStartTargetMs;
-        const bool pass = ms <= target;
-        ok = ok && pass;
-        std::printf("%s median %.2f ms (target <= %.0f ms): %s\n", name.c_str(), ms, target, pass ? "ok" : "TOO SLOW");
+        ok = bench::checkTarget(name, ms, target, "ms") && ok;
     }
     return ok ? 0 : 1;
 }

@@ -89,20 +89,10 @@ BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
+    if (!bench::runAll(argc, argv, reporter)) return 1;
     bool ok = true;
-    for (const auto& [name, seconds] : reporter.byFunction) {
-        const double us = seconds * 1e6;
-        if (name.rfind("BM_Set", 0) != 0) continue;
-        bool pass = us <= kSetTargetUs;
-        ok = ok && pass;
-        std::printf("%s median %.2f us per set (target <= %.0f us): %s\n", name.c_str(), us, kSetTargetUs,
-                    pass ? "ok" : "TOO SLOW");
-    }
+    for (const auto& [name, seconds] : reporter.byFunction)
+        if (name.rfind("BM_Set", 0) == 0) ok = bench::checkTarget(name, seconds * 1e6, kSetTargetUs, "us", " per set") && ok;
     return ok ? 0 : 1;
 }

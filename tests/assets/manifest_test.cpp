@@ -17,7 +17,7 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
       "\r\n"
       "picture\tmapscreen/map screen.png\t2048x2048\r\n"
       "picture\t\t\tgame screen/HAND point.JPG\t100x120\n"  // aligned with extra tabs
-      "skeleton\tcatch wumblet/spoon.json\tcatch wumblet/spoon0.8.atlas\tidle=1.25,throw=0.5,still=0\n"
+      "skeleton\tcatch wumblet/spoon.json\tcatch wumblet/spoon0.8.atlas\tidle=1.25,throw=0.5,still=0\t300x200\n"
       "sound\tsound/click.mp3\t0.15\n"
       "sound\tsound/welcome.mp3\t4\tsilent\n"
       "sound\tsound/none.mp3\t0\n"
@@ -49,6 +49,8 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
   EXPECT_EQ(spoon.animations[1].name, "throw");
   EXPECT_DOUBLE_EQ(spoon.animations[1].seconds, 0.5);
   EXPECT_DOUBLE_EQ(spoon.animations[2].seconds, 0);
+  EXPECT_EQ(spoon.width, 300);
+  EXPECT_EQ(spoon.height, 200);
 
   EXPECT_EQ(m.entries[3].kind, Kind::Sound);
   EXPECT_DOUBLE_EQ(m.entries[3].seconds, 0.15);
@@ -85,6 +87,9 @@ TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
       {"picture\tgraphic//a.png\t10x10", "empty folder"},
       {"picture\tgraphic\\a.png\t10x10", "bad character"},
       {"skeleton\tgift/box.json\tgift/box.atlas", "skeleton wants"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t100x100\textra", "skeleton wants"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t0x100", "bad picture size"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\tbig", "bad picture size"},
       {"skeleton\tgift/box.txt\tgift/box.atlas\tidle=1", "must be .json"},
       {"skeleton\tgift/box.json\tgift/box.png\tidle=1", "must be .atlas"},
       {"skeleton\tgift/box.json\t../box.atlas\tidle=1", "leaves the asset root"},

@@ -109,7 +109,8 @@ TEST(GridPlaySceneTest, ABombCellHoldsItsBombAndDoesNotPulse) {
     EXPECT_EQ(bomb->getScaleX(), 1.0f) << "a bomb cell stands still";
     EXPECT_GT(play->cells[32]->getScaleX(), 1.0f) << "the others pulse";
     for (const eng::Ptr<CellGame>& c : play->cells) {
-        if (c->getCellNumber() != 33) EXPECT_FALSE(c->isDarkCell) << c->getCellNumber();
+        if (c->getCellNumber() == 33) continue;
+        EXPECT_FALSE(c->isDarkCell) << c->getCellNumber();
     }
 }
 

@@ -1,7 +1,6 @@
 #include "app/HostData.h"
 
-#include <climits>
-
+#include "app/Digits.h"
 #include "engine/store.h"
 
 namespace hostdata {
@@ -12,17 +11,7 @@ std::vector<int> readList(const std::string& text) {
     while (start <= text.size()) {
         size_t end = text.find(',', start);
         if (end == std::string::npos) end = text.size();
-        if (end > start) {
-            long long v = 0;
-            for (size_t i = start; i < end && text[i] >= '0' && text[i] <= '9'; ++i) {
-                v = v * 10 + (text[i] - '0');
-                if (v > INT_MAX) {
-                    v = INT_MAX;
-                    break;
-                }
-            }
-            out.push_back(int(v));
-        }
+        if (end > start) out.push_back(digits::readLeadingInt(std::string_view(text).substr(start, end - start)));
         start = end + 1;
     }
     return out;

@@ -33,6 +33,16 @@ void split(const std::string& text, std::string& name, std::string& arg) {
     arg = eq == std::string::npos ? std::string() : text.substr(eq + 1);
 }
 
+std::string listText() {
+    std::string out;
+    for (const auto& [name, e] : registry()) {
+        std::string head = name + (e.argName.empty() ? "" : "=" + e.argName);
+        if (head.size() < 22) head.resize(22, ' ');
+        out += head + " " + e.what + "\n";
+    }
+    return out;
+}
+
 bool parseNumberArg(const std::string& entry, const std::string& arg, int lo, int hi, int& out, std::string& error) {
     long v = 0;
     bool ok = !arg.empty() && arg.size() <= 9 &&

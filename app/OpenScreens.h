@@ -16,6 +16,9 @@ struct Entry {
     /// it (an overlay over the map, a scene in place of it). `arg` is the text after '=' (empty
     /// without one). False with `error` set when the argument is bad.
     std::function<bool(const std::string& arg, std::string& error)> open;
+    /// Optional: runs before the launch when the run starts on a fresh store, and writes what a
+    /// player who reaches the screen has done by then (the map's tutorial, say).
+    std::function<void()> prepare = nullptr;
 };
 
 /// Adds an entry; a second entry of the same name replaces the first.
@@ -26,6 +29,8 @@ std::vector<Entry> all();
 const Entry* find(const std::string& name);
 /// "NAME[=ARG]" -> name and arg; an absent '=' leaves `arg` empty.
 void split(const std::string& text, std::string& name, std::string& arg);
+/// One line a screen for `--open list`: "NAME[=ARG]", padded, then what it shows.
+std::string listText();
 /// Reads a whole decimal number in [lo, hi]; false (with `error` naming the entry) otherwise.
 bool parseNumberArg(const std::string& entry, const std::string& arg, int lo, int hi, int& out, std::string& error);
 

@@ -1,23 +1,12 @@
 #include "app/TimeStamp.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "app/Common.h"
+#include "app/Digits.h"
 #include "engine/store.h"
 
 namespace stamp {
-namespace {
-int leadingDigits(const std::string& piece) {
-    long long v = 0;
-    for (char c : piece) {
-        if (c < '0' || c > '9') break;
-        v = v * 10 + (c - '0');
-        if (v > INT_MAX) return INT_MAX;
-    }
-    return int(v);
-}
-}  // namespace
 
 std::string format(const Time_HMS& t) {
     char buf[64];
@@ -26,13 +15,13 @@ std::string format(const Time_HMS& t) {
 }
 
 Time_HMS parse(const std::string& text) {
+    // Every ':' separates, so an empty piece reads as 0 and keeps the pieces after it in place.
     int parts[3] = {0, 0, 0};
-    int n = 0;
     size_t start = 0;
-    while (start <= text.size() && n < 3) {
+    for (int n = 0; n < 3 && start <= text.size(); ++n) {
         size_t end = text.find(':', start);
         if (end == std::string::npos) end = text.size();
-        if (end > start) parts[n++] = leadingDigits(text.substr(start, end - start));
+        parts[n] = digits::readLeadingInt(std::string_view(text).substr(start, end - start));
         start = end + 1;
     }
     return Time_HMS{parts[0], parts[1], parts[2]};

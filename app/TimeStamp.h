@@ -15,8 +15,9 @@ namespace stamp {
 
 /// "%ld:%d:%d" of the three fields.
 std::string format(const Time_HMS& t);
-/// Splits at ':' (empty pieces dropped) and reads the leading digits of the first three pieces;
-/// missing pieces read as 0 and digit runs saturate at the int range. Empty text is {0, 0, 0}.
+/// Splits at every ':' and reads the leading digits of the first three pieces; empty and missing
+/// pieces read as 0 ("8760::5" is {8760, 0, 5}) and digit runs saturate at the int range.
+/// Empty text is {0, 0, 0}.
 Time_HMS parse(const std::string& text);
 /// Writes the stamp of `t` under `key` as a string value.
 void write(const std::string& key, const Time_HMS& t);

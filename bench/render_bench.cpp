@@ -2,8 +2,9 @@
 // map, 300 sprites, 30 labels; target at most 8 ms median), and the time from starting the runner
 // headless to its first drawn frame (target at most 100 ms median, with the decoded-picture cache
 // as every start after the first finds it; the first start is reported too). The start-up time is
-// measured to the process exit after one frame, so it is an upper bound. The program exits
-// non-zero when a target is missed.
+// measured to the process exit after one frame, so it is an upper bound. A whole scripted run
+// (the economy script with the Java host) must go at least 20 times faster than the script time
+// it plays. The program exits non-zero when a target is missed.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "runner.h"
+#include "script.h"
 
 extern char** environ;
 
@@ -38,6 +40,7 @@ namespace {
 constexpr double kFrameTargetMs = 8.0;
 constexpr double kStartTargetMs = 100.0;
 constexpr double kStartWithHostTargetMs = 800.0;
+constexpr double kScriptedRunTimesRealTime = 20.0;
 
 /// A small LCG places the sprites reproducibly.
 struct Lcg {
@@ -109,18 +112,11 @@ void BM_SoftwareFrame_300Sprites30Labels(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 
-/// Runs the runner once, headless for one frame; wall time to its exit. `coldPictures` switches
-/// the decoded-picture cache off, as on the first run after the assets change.
-double runOnce(const std::vector<std::string>& extra, bool coldPictures) {
-    std::vector<std::string> args = {MIRABUDDY_RUNNER, "--headless", "--frames", "1",
-                                     "--store", "/tmp/mirabuddy-render-bench.sqlite"};
-    // "--with-host" keeps the Java stand-in host; every other run goes without it.
-    bool withHost = false;
-    for (const std::string& e : extra) {
-        if (e == "--with-host") withHost = true;
-        else args.push_back(e);
-    }
-    if (!withHost) args.push_back("--no-host");
+/// Runs the runner with `args` (after the program) to its exit; wall milliseconds, or -1 when
+/// it failed. `coldPictures` switches the decoded-picture cache off, as on the first run after
+/// the assets change.
+double spawnRunner(std::vector<std::string> args, bool coldPictures) {
+    args.insert(args.begin(), MIRABUDDY_RUNNER);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -144,6 +140,19 @@ double runOnce(const std::vector<std::string>& extra, bool coldPictures) {
     return ok ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
 }
 
+/// Runs the runner once, headless for one frame; wall time to its exit.
+double runOnce(const std::vector<std::string>& extra, bool coldPictures) {
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--store", "/tmp/mirabuddy-render-bench.sqlite"};
+    // "--with-host" keeps the Java stand-in host; every other run goes without it.
+    bool withHost = false;
+    for (const std::string& e : extra) {
+        if (e == "--with-host") withHost = true;
+        else args.push_back(e);
+    }
+    if (!withHost) args.push_back("--no-host");
+    return spawnRunner(args, coldPictures);
+}
+
 void BM_StartToFirstFrame(benchmark::State& state, std::vector<std::string> extra, bool coldPictures) {
     runOnce(extra, false);  // the picture cache holds what a normal start finds there
     for (auto _ : state) {
@@ -156,6 +165,39 @@ void BM_StartToFirstFrame(benchmark::State& state, std::vector<std::string> extr
     }
 }
 
+// Seconds of script time of the economy script, for the check in main.
+double gEconomyScriptSeconds = 0;
+
+/// The economy script played headless with the Java host, from start to exit, on a fresh store.
+void BM_ScriptedRun_Economy(benchmark::State& state) {
+    const std::string script = std::string(MIRABUDDY_SCRIPTS) + "/economy.txt";
+    std::string text;
+    if (FILE* f = std::fopen(script.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    std::vector<runner::ScriptCommand> commands;
+    runner::ScriptError error;
+    if (!runner::parseScript(text, commands, error)) {
+        state.SkipWithError(("cannot read " + script).c_str());
+        return;
+    }
+    gEconomyScriptSeconds = double(runner::scriptFrames(commands)) / 60;
+    const std::vector<std::string> args = {"--headless", "--seed", "172", "--clock", "2026-06-01 10:00:00",
+                                           "--script", script, "--shots", "/tmp/mirabuddy-render-bench-shots"};
+    for (auto _ : state) {
+        const double ms = spawnRunner(args, false);
+        if (ms < 0) {
+            state.SkipWithError("the runner failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+        state.counters["x_real_time"] = gEconomyScriptSeconds / (ms / 1000);
+    }
+    state.counters["script_s"] = gEconomyScriptSeconds;
+}
+
 BENCHMARK(BM_SoftwareFrame_300Sprites30Labels)
     ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, game, std::vector<std::string>{}, false)
@@ -166,8 +208,11 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_with_java_host, std::vector<std::st
 // For information (no target): the game without the picture cache, and the engine demo.
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, game_first_run, std::vector<std::string>{}, true)
     ->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo, std::vector<std::string>{"--demo"}, false)
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, demo, std::vector<std::string>{"--open", "demo"}, false)
     ->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+// Target: the scripted run at least 20 times faster than the script time it plays.
+BENCHMARK(BM_ScriptedRun_Economy)
+    ->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 
 }  // namespace
@@ -179,6 +224,15 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, seconds] : reporter.byName) {
         const double ms = seconds * 1e3;
+        if (name.find("BM_ScriptedRun_Economy") == 0) {
+            const double times = gEconomyScriptSeconds / seconds;
+            const bool pass = times >= kScriptedRunTimesRealTime;
+            ok = ok && pass;
+            std::printf("%s median %.0f ms for %.1f s of script: %.1f times real time (target >= %.0f): %s\n",
+                        name.c_str(), ms, gEconomyScriptSeconds, times, kScriptedRunTimesRealTime,
+                        pass ? "ok" : "TOO SLOW");
+            continue;
+        }
         const bool frame = name.find("BM_SoftwareFrame") == 0;
         const bool withHost = name.find("BM_StartToFirstFrame/game_with_java_host/") == 0;
         if (!frame && !withHost && name.find("BM_StartToFirstFrame/game/") != 0) {

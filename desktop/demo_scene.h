@@ -1,6 +1,6 @@
 #pragma once
-// The engine demo: one scene built only from engine types, shown by `--demo`, and shared with the
-// runner's tests and benchmarks.
+// The engine demo: one scene built only from engine types, shown by `--open demo`, and shared with
+// the runner's tests and benchmarks.
 
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -22,8 +22,8 @@ constexpr float kButtonX = 590, kButtonY = 220;  // design units
 /// button changes the caption. Call with a director view in place (design 768x1024).
 eng::Scene* makeDemoScene();
 
-/// The application object of `--demo`: runs the demo scene; background and foreground stop and
-/// start the frame loop.
+/// The application object of a build without the game: runs the demo scene; background and
+/// foreground stop and start the frame loop.
 class DemoApplication : public eng::Application {
 public:
     bool applicationDidFinishLaunching() override;

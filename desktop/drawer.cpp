@@ -202,7 +202,15 @@ void Drawer::drawFrame(const eng::DisplayList& list, const eng::View& view) {
     SDL_RenderClear(renderer_);
 
     const Affine toPixel = designToPixelAffine(view);
-    for (const eng::DrawCommand& cmd : list.commands) {
+    // Global z draws over the list order (the director's visit already sorts its lists).
+    eng::DisplayList sorted;
+    const eng::DisplayList* ordered = &list;
+    if (!list.inGlobalZOrder()) {
+        sorted = list;
+        sorted.sortByGlobalZ();
+        ordered = &sorted;
+    }
+    for (const eng::DrawCommand& cmd : ordered->commands) {
         switch (cmd.kind) {
             case eng::DrawCommand::Kind::Quad:
                 drawQuad(cmd.quad, toPixel * cmd.quad.transform);

@@ -1,5 +1,5 @@
 // The desktop program: parses the flags, starts the Java stand-in host when asked, and hands the
-// game (or the engine demo) to the runner.
+// game to the runner (a build without the game shows the engine demo).
 
 #include <iostream>
 #include <memory>
@@ -14,7 +14,6 @@
 #ifdef MIRABUDDY_HAS_GAME
 #include "app/AndroidEntry.h"
 #include "app/Common.h"
-#include "app/EffectsDemo.h"
 #include "app/GameApplication.h"
 #include "app/OpenScreens.h"
 #include "engine/host_vm.h"
@@ -49,20 +48,14 @@ std::unique_ptr<eng::HostVm> startHost(const runner::Options& o) {
 #endif
 }
 
-/// `--demo-effect N`: one effect layer of the game on its own.
-class EffectsApplication : public eng::Application {
-public:
-    explicit EffectsApplication(int which) : which_(which) {}
-    bool applicationDidFinishLaunching() override {
-        eng::Director::getInstance()->runWithScene(makeEffectsScene(which_));
-        return true;
-    }
-    void applicationDidEnterBackground() override { eng::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { eng::Director::getInstance()->startAnimation(); }
-
-private:
-    int which_;
-};
+/// `--open demo`: the engine demo scene in place of the map.
+void registerEngineDemo() {
+    open_screens::add({"demo", "", "the engine demo scene in place of the map (engine types only)",
+                       [](const std::string&, std::string&) {
+                           eng::Director::getInstance()->replaceScene(runner::makeDemoScene());
+                           return true;
+                       }});
+}
 
 /// Without the Java host the in-process host answers the queries as the stand-in would.
 void answerInProcess(const runner::Options& o) {
@@ -87,14 +80,11 @@ int main(int argc, char** argv) {
     }
 
 #ifdef MIRABUDDY_HAS_GAME
+    registerEngineDemo();
     std::string openName, openArg;
     open_screens::split(options.open, openName, openArg);
     if (openName == "list") {
-        for (const open_screens::Entry& e : open_screens::all()) {
-            std::string head = e.name + (e.argName.empty() ? "" : "=" + e.argName);
-            if (head.size() < 22) head.resize(22, ' ');
-            std::cout << head << " " << e.what << "\n";
-        }
+        std::cout << open_screens::listText();
         return 0;
     }
     const open_screens::Entry* toOpen = nullptr;
@@ -122,29 +112,26 @@ int main(int argc, char** argv) {
 #ifdef MIRABUDDY_HAS_GAME
         if (toOpen) {
             run.setAfterLaunch([&](std::string& error) { return toOpen->open(openArg, error); });
+            if (toOpen->prepare) run.setPrepareFreshStore(toOpen->prepare);
         }
 #endif
         code = run.run([&]() -> eng::Application* {
 #ifdef MIRABUDDY_HAS_GAME
-            if (options.demoEffect) {
-                demo = std::make_unique<EffectsApplication>(*options.demoEffect);
-                return demo.get();
+            const runner::Options& o = run.options();
+            if (!o.noHost) {
+                host = startHost(o);
+                if (!host) eng::log("runner: the Java host did not start; running without it");
             }
-            if (!options.demo) {
-                if (!options.noHost) {
-                    host = startHost(options);
-                    if (!host) eng::log("runner: the Java host did not start; running without it");
-                }
-                if (host) {
-                    mirabuddy_android_app_init(host->env(), nullptr);
-                } else {
-                    answerInProcess(options);
-                }
-                return GameApplication::ensureInstance();
+            if (host) {
+                mirabuddy_android_app_init(host->env(), nullptr);
+            } else {
+                answerInProcess(o);
             }
-#endif
+            return GameApplication::ensureInstance();
+#else
             demo = std::make_unique<runner::DemoApplication>();
             return demo.get();
+#endif
         });
     }
     return code;

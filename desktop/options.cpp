@@ -86,8 +86,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             o.dumpStore = true;
         } else if (flag == "--no-host") {
             o.noHost = true;
-        } else if (flag == "--demo") {
-            o.demo = true;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) return bad(v, "WxH between 16 and 8192 pixels");
@@ -117,11 +115,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             double t = 0;
             if (!parseClockText(v, t)) return bad(v, "\"YYYY-MM-DD HH:MM:SS\"");
             o.clock = t;
-        } else if (flag == "--demo-effect") {
-            if (!value(v)) return false;
-            long n = 0;
-            if (!parseLong(v, n) || n < 0 || n > 5) return bad(v, "an effect number 0..5");
-            o.demoEffect = int(n);
         } else if (flag == "--open") {
             if (!value(v)) return false;
             if (v.empty() || v[0] == '=') return bad(v, "a screen name (see --open list)");
@@ -154,16 +147,22 @@ std::string helpText() {
     return "usage: mirabuddy [flags]\n"
            "\n"
            "Plays the game in a window titled \"Mirabuddy\", or headless into screenshots.\n"
-           "Mouse: left button = finger. Escape or Backspace: back key. Minimise/restore: background/foreground.\n"
+           "Mouse: left button = finger 0, right button = finger 1. Escape or Backspace: back key.\n"
+           "Minimise/restore: background/foreground.\n"
            "\n"
            "  --size WxH            frame size in pixels (default 768x1024; the window is scaled to fit)\n"
            "  --headless            no window: software drawing, fixed 1/60 s frames as fast as they run\n"
-           "                        (chosen on its own when there is no display)\n"
+           "                        (chosen on its own when there is no display); without --script it\n"
+           "                        plays the demo tour (or with --open takes a shot of the screen)\n"
            "  --script FILE         runs the commands in FILE (coordinates in design units, origin bottom-left):\n"
-           "                          wait S | tap X Y | hold X Y S | drag X1 Y1 X2 Y2 S | back | shot NAME |\n"
-           "                          tree | background | foreground | away S | quit     (# starts a comment)\n"
+           "                          wait S | tap X Y | hold X Y S | drag X1 Y1 X2 Y2 S |\n"
+           "                          down [ID] X Y | move [ID] X Y | up [ID] X Y | cancel | back |\n"
+           "                          shot NAME | tree | background | foreground | away S | quit\n"
+           "                        (# starts a comment; ID is a finger 0..9, 0 when left out)\n"
            "  --shots DIR           folder for `shot NAME` pictures (default shots/)\n"
-           "  --store FILE          settings database (default: UserDefault.sqlite in the user's data folder)\n"
+           "  --store FILE          settings database (default: the player's UserDefault.sqlite in the\n"
+           "                        user's data folder for a window; a fresh temporary one for a script\n"
+           "                        or a headless run)\n"
            "  --fresh               starts from an empty store\n"
            "  --assets DIR          an asset root searched before the generated one\n"
            "  --seed N              seeds lrand48 at start\n"
@@ -173,9 +172,6 @@ std::string helpText() {
            "  --no-host             runs without the Java stand-in host (answers come from inside the process)\n"
            "  --host-version N      the version the host reports\n"
            "  --host-days N         the days since the last egg the host reports\n"
-           "  --demo                shows the engine demo scene instead of the game\n"
-           "  --demo-effect N       shows one effect layer: 0 rain, 1 water, 2 sparkle burst, 3 rocket,\n"
-           "                        4 stars, 5 figures\n"
            "  --open NAME[=ARG]     opens one screen after launch (--open list prints every name)\n"
            "  --help                this text\n";
 }

@@ -10,9 +10,9 @@ namespace runner {
 struct Options {
     int width = 768, height = 1024;  ///< frame size in pixels
     bool headless = false;
-    std::string script;              ///< empty: interactive (window) or a short fixed run (headless)
+    std::string script;              ///< empty: interactive (window), or headless the demo tour
     std::string shotsDir = "shots";
-    std::string store;               ///< empty: UserDefault.sqlite in the writable path
+    std::string store;               ///< empty: the player's store in a window, else a temporary one
     bool fresh = false;
     std::string assets;              ///< an asset root searched before ours
     std::optional<long> seed;
@@ -22,8 +22,6 @@ struct Options {
     bool noHost = false;
     std::optional<int> hostVersion;
     std::optional<int> hostDays;
-    bool demo = false;
-    std::optional<int> demoEffect;   ///< 0 rain, 1 water, 2 sparkle burst, 3 rocket, 4 stars, 5 figures
     std::string open;                ///< `--open NAME[=ARG]`: a screen opened after launch ("list" prints them)
     bool help = false;
 };

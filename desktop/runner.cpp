@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,9 +28,7 @@ namespace fs = std::filesystem;
 namespace runner {
 namespace {
 
-constexpr float kFrameDt = 1.0f / 60.0f;
-// A headless run with neither a script nor a frame count shows one second.
-constexpr long kDefaultHeadlessFrames = 60;
+constexpr float kFrameDt = kFrameSeconds;
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -40,9 +39,13 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-int framesFor(double seconds) { return int(std::lround(seconds / double(kFrameDt))); }
-
 eng::Director* director() { return eng::Director::getInstance(); }
+
+int mouseFinger(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) return 0;
+    if (button == SDL_BUTTON_RIGHT) return 1;
+    return -1;
+}
 
 }  // namespace
 
@@ -52,6 +55,14 @@ std::string defaultAssetRoot() {
     return MIRABUDDY_ASSET_ROOT;
 #else
     return "assets";
+#endif
+}
+
+std::string defaultDemoScript() {
+#ifdef MIRABUDDY_DEMO_SCRIPT
+    return MIRABUDDY_DEMO_SCRIPT;
+#else
+    return "desktop/scripts/demo.txt";
 #endif
 }
 
@@ -98,17 +109,27 @@ bool Runner::setUp() {
     roots.push_back(ours);
     eng::FileUtils::getInstance()->setAssetRoots(roots);
 
-    // Settings store.
+    // Settings store: a window without a script plays on the player's store; a script or a
+    // headless run gets a fresh one in a temporary folder unless --store names one.
     std::string store = options_.store;
-    if (store.empty()) store = eng::FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
-    store = fs::absolute(store).lexically_normal().string();
-    {
-        std::error_code ec;
-        fs::create_directories(fs::path(store).parent_path(), ec);
-        if (options_.fresh) {
-            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(store + suffix, ec);
+    std::error_code ec;
+    if (store.empty() && (headless_ || !options_.script.empty())) {
+        std::string tmpl = (fs::temp_directory_path(ec) / "mirabuddy-store-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) {
+            tempStoreDir_ = tmpl;
+            store = tempStoreDir_ + "/UserDefault.sqlite";
+        } else {
+            err_ << "mirabuddy: cannot make a temporary folder for the store: " << std::strerror(errno) << "\n";
+            return false;
         }
     }
+    if (store.empty()) store = eng::FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+    store = fs::absolute(store).lexically_normal().string();
+    fs::create_directories(fs::path(store).parent_path(), ec);
+    if (options_.fresh) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(store + suffix, ec);
+    }
+    freshStore_ = options_.fresh || !tempStoreDir_.empty();
     eng::UserDefault::open(store);
     return true;
 }
@@ -194,21 +215,39 @@ void Runner::tearDown() {
 
 // ---------------------------------------------------------------- the run
 
-int Runner::run(const MakeApplication& makeApplication) {
-    std::vector<ScriptCommand> commands;
-    if (!options_.script.empty()) {
-        std::string text;
-        if (!readFile(options_.script, text)) {
-            err_ << "mirabuddy: cannot read the script \"" << options_.script << "\"\n";
-            return 1;
-        }
-        ScriptError error;
-        if (!parseScript(text, commands, error)) {
-            err_ << "mirabuddy: script " << options_.script << ": " << error.describe() << "\n";
-            return 1;
+bool Runner::loadScript(std::vector<ScriptCommand>& commands) {
+    std::string text;
+    scriptName_ = options_.script;
+    if (scriptName_.empty() && headless_ && !options_.frames) {
+        if (!options_.open.empty()) {
+            // A look at the opened screen once its opening animations have played.
+            std::string shotName = options_.open;
+            std::replace(shotName.begin(), shotName.end(), '=', '-');
+            text = "wait 1.2\nshot " + shotName + "\n";
+            scriptName_ = "(--open " + options_.open + ")";
+        } else {
+            scriptName_ = defaultDemoScript();
         }
     }
+    if (scriptName_.empty()) return true;
+    if (text.empty() && !readFile(scriptName_, text)) {
+        err_ << "mirabuddy: cannot read the script \"" << scriptName_ << "\"\n";
+        return false;
+    }
+    ScriptError error;
+    if (!parseScript(text, commands, error)) {
+        err_ << "mirabuddy: script " << scriptName_ << ": " << error.describe() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int Runner::run(const MakeApplication& makeApplication) {
     headless_ = options_.headless || noDisplayAvailable();
+    std::vector<ScriptCommand> commands;
+    if (!loadScript(commands)) return 1;
+    // The played script counts as --script from here on (the store, the clock, the host's pace).
+    if (options_.script.empty() && !commands.empty()) options_.script = scriptName_;
     if (!setUp()) return 1;
     const int code = play(makeApplication, commands);
     if (options_.dumpStore) dumpStore();
@@ -231,6 +270,7 @@ int Runner::play(const MakeApplication& makeApplication, const std::vector<Scrip
         if (window_) messages_.emplace_back(title, text);
     });
 
+    if (freshStore_ && prepareFreshStore_) prepareFreshStore_();
     eng::Application* app = makeApplication ? makeApplication() : nullptr;
     if (!app) {
         err_ << "mirabuddy: there is no application to run\n";
@@ -240,10 +280,14 @@ int Runner::play(const MakeApplication& makeApplication, const std::vector<Scrip
     auto view = std::make_unique<eng::View>("Mirabuddy", eng::Size(float(options_.width), float(options_.height)));
     view->setDesignResolutionSize(768, 1024);
     director()->setOpenGLView(std::move(view));
-    director()->setFrameObserver([this](const eng::DisplayList& list) {
-        drawer_->drawFrame(list, *director()->getOpenGLView());
-        if (window_) SDL_RenderPresent(renderer_);
-    });
+    // A window shows every frame. Headless, no one looks at the frames between shots: a shot
+    // draws the last frame's display list (every frame still runs its visit).
+    if (window_) {
+        director()->setFrameObserver([this](const eng::DisplayList& list) {
+            drawer_->drawFrame(list, *director()->getOpenGLView());
+            SDL_RenderPresent(renderer_);
+        });
+    }
     if (!app->applicationDidFinishLaunching()) {
         err_ << "mirabuddy: the application did not start\n";
         return 1;
@@ -278,6 +322,11 @@ void Runner::finish() {
     eng::ReleasePool::instance().drain();
     eng::UserDefault::close();
     tearDown();
+    if (!tempStoreDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempStoreDir_, ec);
+        tempStoreDir_.clear();
+    }
 }
 
 bool Runner::shouldStop() const {
@@ -326,11 +375,6 @@ bool Runner::stepFrames(double seconds) {
 }
 
 void Runner::runHeadlessFrames() {
-    if (!options_.frames) {
-        err_ << "mirabuddy: headless without --script or --frames: running " << kDefaultHeadlessFrames
-             << " frames\n";
-        options_.frames = kDefaultHeadlessFrames;
-    }
     while (step(kFrameDt)) {
     }
 }
@@ -372,19 +416,18 @@ void Runner::pumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    mouseDown_ = true;
-                    director()->queueTouch(Phase::Began, 0, design(e.button.x, e.button.y));
-                }
+            case SDL_MOUSEBUTTONUP: {
+                // Left button = finger 0, right button = finger 1 (a second finger at once).
+                const int finger = mouseFinger(e.button.button);
+                if (finger < 0 || e.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (down == (fingers_.count(finger) > 0)) break;
+                touch(down ? Phase::Began : Phase::Ended, finger, design(e.button.x, e.button.y));
                 break;
+            }
             case SDL_MOUSEMOTION:
-                if (mouseDown_) director()->queueTouch(Phase::Moved, 0, design(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    director()->queueTouch(Phase::Ended, 0, design(e.button.x, e.button.y));
-                }
+                for (int finger : {0, 1})
+                    if (fingers_.count(finger)) touch(Phase::Moved, finger, design(e.motion.x, e.motion.y));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -399,7 +442,25 @@ void Runner::pumpEvents() {
     }
 }
 
+void Runner::touch(eng::EventDispatcher::TouchPhase phase, int finger, eng::Vec2 at) {
+    using Phase = eng::EventDispatcher::TouchPhase;
+    director()->queueTouch(phase, finger, at);
+    if (phase == Phase::Began || phase == Phase::Moved) {
+        fingers_[finger] = at;
+    } else {
+        fingers_.erase(finger);
+    }
+}
+
+void Runner::cancelFingers() {
+    const auto down = std::move(fingers_);
+    fingers_.clear();
+    for (const auto& [finger, at] : down) director()->queueTouch(eng::EventDispatcher::TouchPhase::Cancelled, finger, at);
+}
+
 void Runner::enterBackground() {
+    // Leaving the screen cancels the fingers that are down; the cancel arrives with the next frame.
+    cancelFingers();
     if (eng::Application* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
     director()->stopAnimation();
 }
@@ -421,30 +482,41 @@ bool Runner::runScript(const std::vector<ScriptCommand>& commands) {
                 stepFrames(c.seconds);
                 break;
             case Kind::Tap:
-                director()->queueTouch(Phase::Began, 0, c.from);
+                touch(Phase::Began, 0, c.from);
                 step(kFrameDt);
-                director()->queueTouch(Phase::Ended, 0, c.from);
+                touch(Phase::Ended, 0, c.from);
                 step(kFrameDt);
                 break;
             case Kind::Hold:
-                director()->queueTouch(Phase::Began, 0, c.from);
+                touch(Phase::Began, 0, c.from);
                 step(kFrameDt);
                 stepFrames(c.seconds);
-                director()->queueTouch(Phase::Ended, 0, c.from);
+                touch(Phase::Ended, 0, c.from);
                 step(kFrameDt);
                 break;
             case Kind::Drag: {
-                director()->queueTouch(Phase::Began, 0, c.from);
+                touch(Phase::Began, 0, c.from);
                 step(kFrameDt);
                 const int n = std::max(1, framesFor(c.seconds));
                 for (int i = 1; i <= n; ++i) {
-                    director()->queueTouch(Phase::Moved, 0, c.from + (c.to - c.from) * (float(i) / float(n)));
+                    touch(Phase::Moved, 0, c.from + (c.to - c.from) * (float(i) / float(n)));
                     step(kFrameDt);
                 }
-                director()->queueTouch(Phase::Ended, 0, c.to);
+                touch(Phase::Ended, 0, c.to);
                 step(kFrameDt);
                 break;
             }
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up:
+                touch(c.kind == Kind::Down ? Phase::Began : c.kind == Kind::Move ? Phase::Moved : Phase::Ended,
+                      c.finger, c.from);
+                step(kFrameDt);
+                break;
+            case Kind::Cancel:
+                cancelFingers();
+                step(kFrameDt);
+                break;
             case Kind::Back:
                 director()->queueKey(eng::KEY_BACK, true);
                 step(kFrameDt);
@@ -453,7 +525,7 @@ bool Runner::runScript(const std::vector<ScriptCommand>& commands) {
                 break;
             case Kind::Shot:
                 if (!shot(c.name)) {
-                    err_ << "mirabuddy: script " << options_.script << ": line " << c.line << ": could not write "
+                    err_ << "mirabuddy: script " << scriptName_ << ": line " << c.line << ": could not write "
                          << c.name << ".png\n";
                     return false;
                 }
@@ -481,6 +553,7 @@ bool Runner::runScript(const std::vector<ScriptCommand>& commands) {
 bool Runner::shot(const std::string& name) {
     const std::string path = (fs::path(options_.shotsDir) / (name + ".png")).string();
     SDL_Surface* target = surface_;
+    Drawer* drawer = drawer_.get();
     if (!target) {
         // A window shows a scaled frame: draw the last frame again at the frame size.
         if (!shotSurface_) {
@@ -490,10 +563,11 @@ bool Runner::shot(const std::string& name) {
             if (shotRenderer_) shotDrawer_ = std::make_unique<Drawer>(shotRenderer_, shotSurface_);
             if (shotDrawer_) shotDrawer_->setPictureCacheDir(defaultPictureCacheDir());
         }
-        if (!shotDrawer_) return false;
-        shotDrawer_->drawFrame(director()->getLastDisplayList(), *director()->getOpenGLView());
         target = shotSurface_;
+        drawer = shotDrawer_.get();
     }
+    if (!drawer) return false;
+    drawer->drawFrame(director()->getLastDisplayList(), *director()->getOpenGLView());
     if (!savePng(target, path)) return false;
     std::error_code ec;
     out_ << "shot: " << fs::absolute(path, ec).lexically_normal().string() << "\n" << std::flush;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class Drawer;
 
 /// The generated placeholder assets: $MIRABUDDY_ASSETS when set, else the build's asset root.
 std::string defaultAssetRoot();
+
+/// The demo tour that a headless run without a script plays.
+std::string defaultDemoScript();
 
 /// True when no window can be shown: SDL_VIDEODRIVER is offscreen or dummy, or neither
 /// DISPLAY nor WAYLAND_DISPLAY is set.
@@ -46,12 +50,21 @@ public:
     /// Called once the launch frame has run (the first scene entered); false with `error` set
     /// ends the run with code 1.
     void setAfterLaunch(std::function<bool(std::string& error)> hook) { afterLaunch_ = std::move(hook); }
+    /// Called once the store is open and before the application is made, only when the store is
+    /// fresh (a temporary one, or --fresh).
+    void setPrepareFreshStore(std::function<void()> hook) { prepareFreshStore_ = std::move(hook); }
 
     bool isHeadless() const { return headless_; }
+    /// The options as the run uses them: once the run has started, `script` names the script it
+    /// plays (the demo tour of a headless run, say).
+    const Options& options() const { return options_; }
     uint64_t framesRun() const { return frames_; }
 
 private:
     bool setUp();
+    /// Which script the run plays: --script, else for a headless run without --frames the demo
+    /// tour, or with --open a look at the opened screen. False (reported) when it cannot be read.
+    bool loadScript(std::vector<ScriptCommand>& commands);
     void setUpClock();
     /// From opening the target to the end of the script or the window.
     int play(const MakeApplication& makeApplication, const std::vector<ScriptCommand>& commands);
@@ -66,6 +79,10 @@ private:
     void frame(float dt);
     void pace(uint64_t frameStart, double interval);
     void pumpEvents();
+    /// Queues a touch for the next frame and keeps track of the fingers that are down.
+    void touch(eng::EventDispatcher::TouchPhase phase, int finger, eng::Vec2 at);
+    /// The platform cancels every finger that is down (at its last place).
+    void cancelFingers();
     bool runScript(const std::vector<ScriptCommand>& commands);
     void runInteractive();
     void runHeadlessFrames();
@@ -82,7 +99,8 @@ private:
     bool fixedClock_ = false;
     bool stop_ = false;
     bool minimised_ = false;
-    bool mouseDown_ = false;
+    // Fingers down, by id, at their last place: a script's, or the mouse buttons (left 0, right 1).
+    std::map<int, eng::Vec2> fingers_;
     uint64_t frames_ = 0;
 
     SDL_Window* window_ = nullptr;
@@ -98,6 +116,10 @@ private:
     bool audioInstalled_ = false;
     std::vector<std::pair<std::string, std::string>> messages_;  // title, text
     std::function<bool(std::string& error)> afterLaunch_;
+    std::function<void()> prepareFreshStore_;
+    bool freshStore_ = false;
+    std::string tempStoreDir_;  // removed at the end of the run
+    std::string scriptName_;    // the script file for messages
 };
 
 }  // namespace runner

@@ -1,7 +1,9 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace runner {
@@ -12,7 +14,7 @@ using Kind = ScriptCommand::Kind;
 struct Syntax {
     const char* name;
     Kind kind;
-    const char* args;   // X/Y: coordinates, S: seconds, N: name
+    const char* args;   // X/Y: coordinates, S: seconds, N: name, I: a finger id that may be left out (0)
     const char* usage;  // the arguments as the help shows them
 };
 
@@ -21,6 +23,10 @@ const Syntax kSyntax[] = {
     {"tap", Kind::Tap, "XY", "X Y"},
     {"hold", Kind::Hold, "XYS", "X Y S"},
     {"drag", Kind::Drag, "XYXYS", "X1 Y1 X2 Y2 S"},
+    {"down", Kind::Down, "IXY", "[ID] X Y"},
+    {"move", Kind::Move, "IXY", "[ID] X Y"},
+    {"up", Kind::Up, "IXY", "[ID] X Y"},
+    {"cancel", Kind::Cancel, "", ""},
     {"back", Kind::Back, "", ""},
     {"shot", Kind::Shot, "N", "NAME"},
     {"tree", Kind::Tree, "", ""},
@@ -41,6 +47,12 @@ bool parseNumber(const std::string& token, double& out) {
     return true;
 }
 
+bool parseFinger(const std::string& token, int& out) {
+    if (token.empty() || token.size() > 1 || token[0] < '0' || token[0] > '0' + kMaxFinger) return false;
+    out = token[0] - '0';
+    return true;
+}
+
 bool validShotName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
     for (char c : name)
@@ -56,11 +68,34 @@ const char* commandName(Kind kind) {
     return "?";
 }
 
+int framesFor(double seconds) { return int(std::lround(seconds / double(kFrameSeconds))); }
+
+long scriptFrames(const std::vector<ScriptCommand>& commands) {
+    long frames = 0;
+    for (const ScriptCommand& c : commands) {
+        switch (c.kind) {
+            case Kind::Wait: frames += framesFor(c.seconds); break;
+            case Kind::Tap:
+            case Kind::Back: frames += 2; break;
+            case Kind::Hold: frames += framesFor(c.seconds) + 2; break;
+            case Kind::Drag: frames += std::max(1, framesFor(c.seconds)) + 2; break;
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up:
+            case Kind::Cancel: frames += 1; break;
+            case Kind::Quit: return frames;
+            default: break;
+        }
+    }
+    return frames;
+}
+
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error) {
     out.clear();
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
+    std::set<int> down;  // fingers down after the lines so far
     auto fail = [&](const std::string& message) {
         error.line = lineNo;
         error.message = message;
@@ -80,12 +115,15 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
             if (tokens[0] == s.name) syntax = &s;
         if (!syntax) return fail("unknown command \"" + tokens[0] + "\"");
 
-        const std::string args = syntax->args;
-        if (tokens.size() - 1 != args.size()) {
-            const size_t got = tokens.size() - 1;
+        std::string args = syntax->args;
+        const size_t given = tokens.size() - 1;
+        // An optional finger id stands first; without it the command is finger 0's.
+        const bool fingerGiven = !args.empty() && args[0] == 'I' && given == args.size();
+        if (!args.empty() && args[0] == 'I' && !fingerGiven) args.erase(0, 1);
+        if (given != args.size()) {
             return fail(std::string(syntax->name) + " takes " +
                         (args.empty() ? std::string("nothing") : std::string(syntax->usage)) + ", got " +
-                        std::to_string(got) + (got == 1 ? " value" : " values"));
+                        std::to_string(given) + (given == 1 ? " value" : " values"));
         }
 
         ScriptCommand cmd;
@@ -98,6 +136,12 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
                 if (!validShotName(tok))
                     return fail("shot name \"" + tok + "\" must be a plain file name (no folders, not hidden)");
                 cmd.name = tok;
+                continue;
+            }
+            if (args[k] == 'I') {
+                if (!parseFinger(tok, cmd.finger))
+                    return fail(std::string(syntax->name) + ": finger \"" + tok + "\" is not a finger id 0.." +
+                                std::to_string(kMaxFinger));
                 continue;
             }
             double v = 0;
@@ -113,6 +157,28 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
         }
         if (coords.size() >= 2) cmd.from = eng::Vec2(float(coords[0]), float(coords[1]));
         if (coords.size() >= 4) cmd.to = eng::Vec2(float(coords[2]), float(coords[3]));
+
+        const std::string finger = "finger " + std::to_string(cmd.finger);
+        switch (cmd.kind) {
+            case Kind::Down:
+                if (!down.insert(cmd.finger).second)
+                    return fail("down: " + finger + " is down already (lift it with up or cancel)");
+                break;
+            case Kind::Move:
+                if (!down.count(cmd.finger)) return fail("move: " + finger + " is not down");
+                break;
+            case Kind::Up:
+                if (!down.erase(cmd.finger)) return fail("up: " + finger + " is not down");
+                break;
+            case Kind::Cancel: down.clear(); break;
+            case Kind::Tap:
+            case Kind::Hold:
+            case Kind::Drag:
+                if (down.count(0))
+                    return fail(std::string(syntax->name) + " uses finger 0, which is down (lift it with up or cancel)");
+                break;
+            default: break;
+        }
         out.push_back(cmd);
     }
     return true;

@@ -3,6 +3,7 @@
 #include "app/OpenScreens.h"
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "engine/store.h"
 #include "hub/MapLayer.h"
 
 namespace {
@@ -14,15 +15,51 @@ MapLayer* runningMap(std::string& error) {
     return map;
 }
 
+// A player reaches the map's overlays after the tour: the avatar chosen, the tutorial catch made
+// with one of its three balls, the walking bubble closed.
+void afterTheTutorial() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    for (const char* key : {"key_tutorial1", "key_tutorial2", "key_tutorial3"}) store->setBoolForKey(key, true);
+    store->setIntegerForKey("charactors", 1);
+    store->setIntegerForKey("numberOfBalls", 2);
+}
+
+/// An entry that opens an overlay through the running map.
+open_screens::Entry overMap(std::string name, std::string what, void (*open)(MapLayer&)) {
+    return {std::move(name), "", std::move(what),
+            [open](const std::string&, std::string& error) {
+                MapLayer* map = runningMap(error);
+                if (!map) return false;
+                open(*map);
+                return true;
+            },
+            afterTheTutorial};
+}
+
 const open_screens::Registrar kMap({"map", "", "the world map (what the game starts on)",
                                     [](const std::string&, std::string&) { return true; }});
 
-const open_screens::Registrar kCollection({"collection", "", "the collection overlay over the map",
-                                           [](const std::string&, std::string& error) {
-                                               MapLayer* map = runningMap(error);
-                                               if (!map) return false;
-                                               map->Inventory_button_call(nullptr);
-                                               return true;
-                                           }});
+const open_screens::Registrar kCollection(overMap("collection", "the collection overlay over the map",
+                                                  [](MapLayer& map) { map.Inventory_button_call(nullptr); }));
+const open_screens::Registrar kWheel(overMap("wheel", "the prize wheel over the map, ready to spin",
+                                             [](MapLayer& map) { map.btnSpinCall(nullptr); }));
+const open_screens::Registrar kShop(overMap("shop", "the coin shop over the map",
+                                            [](MapLayer& map) { map.btnShopCall(nullptr); }));
+const open_screens::Registrar kEnergy(overMap("energy", "the energy popup over the map (as when the bar runs out)",
+                                              [](MapLayer& map) { map.phealthBotelCall(); }));
+const open_screens::Registrar kGift(overMap("gift", "the gift box popup, the box tapped next to the avatar",
+                                            [](MapLayer& map) { map.openGiftBox(map.screenCentre); }));
+
+const open_screens::Registrar kCatch({"catch", "KIND", "the catch of a monster kind 1..15 over the map",
+                                      [](const std::string& arg, std::string& error) {
+                                          int kind = 0;
+                                          if (!open_screens::parseNumberArg("catch", arg, 1, 15, kind, error))
+                                              return false;
+                                          MapLayer* map = runningMap(error);
+                                          if (!map) return false;
+                                          map->openCatch(kind);
+                                          return true;
+                                      },
+                                      afterTheTutorial});
 
 }  // namespace

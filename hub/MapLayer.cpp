@@ -417,28 +417,27 @@ void MapLayer::magicBoxCall(eng::Ref* sender) {
     auto* item = dynamic_cast<eng::MenuItem*>(sender);
     if (!item) return;
     SoundController::playEffectSound(16);
-    giftBoxTapPoint = item->getParent()->convertToWorldSpace(item->getPosition());
-    if (MagicBox::isLayerCreated) return;  // the popup is open: the gift box stays
+    if (!openGiftBox(item->getParent()->convertToWorldSpace(item->getPosition()))) return;  // the box stays
+    removeList(giftBoxItems, item);
+    item->getParent()->removeFromParent();
+}
+
+bool MapLayer::openGiftBox(Vec2 tapPoint) {
+    giftBoxTapPoint = tapPoint;
+    if (MagicBox::isLayerCreated) return false;
     MagicBox* popup = MagicBox::create();
-    if (!popup) return;
+    if (!popup) return false;
     giftBoxPopup = popup;
     addChild(popup, 20);
     popup->initComponent();
-    removeList(giftBoxItems, item);
-    item->getParent()->removeFromParent();
+    return true;
 }
 
 void MapLayer::Wumb_call(eng::Ref* sender) {
     auto* item = dynamic_cast<eng::MenuItem*>(sender);
     if (!item) return;
     SoundController::playEffectSound(2);
-    const int kind = item->getTag();
-    const int balls = store()->getIntegerForKey("numberOfBalls", 0);
-    catchLayer.reset();
-    if (WumbletHitLayer* layer = WumbletHitLayer::createLayer(balls, kind)) {
-        catchLayer = layer;
-        addChild(layer, 5, TAG_CATCH_LAYER);
-    }
+    openCatch(item->getTag());
     for (size_t i = 0; i < wumbItems.size(); ++i) {
         if (wumbItems[i] != item) continue;
         if (i < footprints.size()) {
@@ -449,6 +448,15 @@ void MapLayer::Wumb_call(eng::Ref* sender) {
         break;
     }
     item->getParent()->removeFromParent();
+}
+
+void MapLayer::openCatch(int kind) {
+    const int balls = store()->getIntegerForKey("numberOfBalls", 0);
+    catchLayer.reset();
+    if (WumbletHitLayer* layer = WumbletHitLayer::createLayer(balls, kind)) {
+        catchLayer = layer;
+        addChild(layer, 5, TAG_CATCH_LAYER);
+    }
 }
 
 // ---------------------------------------------------------------- top bar and XP

@@ -89,7 +89,12 @@ public:
     void Coin_call(eng::Ref* sender);
     void healthBotelCall(eng::Ref* sender);
     void magicBoxCall(eng::Ref* sender);
+    /// Opens the gift box popup with the box flying from `tapPoint` (world space); false when one is
+    /// open already.
+    bool openGiftBox(eng::Vec2 tapPoint);
     void Wumb_call(eng::Ref* sender);
+    /// Opens the catch (tag 101, z 5) of a monster kind 1..15 with the stored balls.
+    void openCatch(int kind);
     void ballremovecall(eng::Node* sprite);
     void coinremovecall(eng::Node* sprite);
     void healthremoveCall(eng::Node* sprite);

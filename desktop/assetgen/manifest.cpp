@@ -79,13 +79,14 @@ namespace {
 using Fields = std::vector<std::string_view>;
 
 // Each returns a message for a bad line, or fills `entry`.
-// "WxH" with both sides in 1..kMaxPictureSide.
-std::optional<std::string> readSize(std::string_view text, Entry& entry) {
+// "WxH" with both sides in 1..max, into width and height.
+std::optional<std::string> readSize(std::string_view text, const char* what, Entry& entry) {
   const size_t x = text.find('x');
   const auto w = x == std::string_view::npos ? std::nullopt : parseInt(text.substr(0, x));
   const auto h = x == std::string_view::npos ? std::nullopt : parseInt(text.substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) {
-    return "bad picture size \"" + std::string(text) + "\" (want WxH, 1.." + std::to_string(kMaxPictureSide) + ")";
+    return std::string("bad ") + what + " size \"" + std::string(text) + "\" (want WxH, 1.." +
+           std::to_string(kMaxPictureSide) + ")";
   }
   entry.width = *w;
   entry.height = *h;
@@ -97,7 +98,7 @@ std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
   if (!endsWithNoCase(f[1], ".png") && !isJpegPath(f[1])) {
     return "picture must be .png or .jpg: \"" + std::string(f[1]) + "\"";
   }
-  return readSize(f[2], entry);
+  return readSize(f[2], "picture", entry);
 }
 
 std::optional<std::string> readSkeleton(const Fields& f, Entry& entry) {
@@ -105,7 +106,7 @@ std::optional<std::string> readSkeleton(const Fields& f, Entry& entry) {
     return "skeleton wants: skeleton<TAB>name.json<TAB>name.atlas<TAB>anim=seconds,...[<TAB>WxH]";
   }
   if (f.size() == 5) {
-    if (auto bad = readSize(f[4], entry)) return bad;
+    if (auto bad = readSize(f[4], "skeleton", entry)) return bad;
   }
   if (!endsWithNoCase(f[1], ".json")) return "skeleton data must be .json: \"" + std::string(f[1]) + "\"";
   if (!endsWithNoCase(f[2], ".atlas")) return "atlas must be .atlas: \"" + std::string(f[2]) + "\"";

@@ -10,7 +10,7 @@ namespace assetgen {
 
 /// Side of the square atlas page picture, in pixels.
 constexpr int kAtlasPageSide = 128;
-/// The placeholder figure's size in skeleton units when the manifest gives none: figures are
+/// The placeholder figure's size in skeleton units unless its manifest line gives one: figures are
 /// shown at scales 0.15 to 1.
 constexpr int kSkeletonSide = 400;
 

@@ -66,24 +66,18 @@ MoveBy* MoveBy::create(float d, const Vec2& delta) { return pooled(new MoveBy(d,
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
-    applied_ = Vec2();
     lastSet_ = start_;
+    others_ = Vec2();
     exactEnd_ = start_ + offsetAt(1.0f);
 }
 
+// Each step keeps what code and other actions moved the node since this action's last step, and
+// adds this action's own offset to it. Alone, the node ends bit-exactly on the end point.
 void MoveBy::update(float t) {
-    Vec2 pos = target_->getPosition();
-    if (t == 1.0f && done_ && pos == lastSet_) {
-        // Nobody else moved the node: land bit-exactly on the end.
-        pos = exactEnd_;
-        applied_ = exactEnd_ - start_;
-    } else {
-        Vec2 off = offsetAt(t);
-        pos += off - applied_;
-        applied_ = off;
-    }
-    target_->setPosition(pos);
-    lastSet_ = pos;
+    others_ += target_->getPosition() - lastSet_;
+    const Vec2 own = (t == 1.0f && done_) ? exactEnd_ : start_ + offsetAt(t);
+    lastSet_ = own + others_;
+    target_->setPosition(lastSet_);
 }
 
 MoveTo* MoveTo::create(float d, const Vec2& point) { return pooled(new MoveTo(d, point)); }
@@ -293,6 +287,11 @@ void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     current_ = 0;
     memberStarted_ = false;
+    // The first member sees the node as the sequence does (later members start as they are reached).
+    if (!actions_.empty()) {
+        actions_[0]->startWithTarget(target);
+        memberStarted_ = true;
+    }
 }
 
 double Sequence::step(double dt) {
@@ -389,7 +388,8 @@ Repeat::~Repeat() {
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     count_ = 0;
-    innerStarted_ = false;
+    innerStarted_ = inner_ && times_ > 0;
+    if (innerStarted_) inner_->startWithTarget(target);
 }
 
 double Repeat::step(double dt) {
@@ -436,7 +436,8 @@ RepeatForever::~RepeatForever() {
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    innerStarted_ = false;
+    innerStarted_ = inner_ != nullptr;
+    if (innerStarted_) inner_->startWithTarget(target);
 }
 
 double RepeatForever::step(double dt) {
@@ -573,15 +574,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!stepping_) compact();
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto& e : entries_)
-        if (!e.dead && e.target == target && e.action->getTag() == tag) {
-            kill(e);
-            break;
-        }
-    if (!stepping_) compact();
-}
-
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     for (auto& e : entries_)
         if (!e.dead && e.target == target && e.action->getTag() == tag) kill(e);
@@ -613,8 +605,13 @@ void ActionManager::update(float dt, uint64_t frame) {
     frame_ = frame;
     ++stepping_;
     const size_t n = entries_.size();  // actions started during this step begin next frame
+    auto due = [&](const Entry& e) { return !e.dead && !e.paused && e.startFrame < frame; };
+    // Every action due to begin this frame captures its start state before any action steps, so
+    // the order actions were started in does not change where they take the node.
+    for (size_t i = 0; i < n; ++i)
+        if (due(entries_[i]) && !entries_[i].action->isStarted()) entries_[i].action->startWithTarget(entries_[i].target);
     for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].dead || entries_[i].paused || entries_[i].startFrame >= frame) continue;
+        if (!due(entries_[i])) continue;
         Action* action = entries_[i].action;
         Node* target = entries_[i].target;
         CallbackScope scope;
@@ -638,6 +635,25 @@ void ActionManager::compact() {
     for (auto& e : gone) {
         e.action->release();
         e.target->release();
+    }
+}
+
+void ActionManager::stopActionsOfUnheldNodes() {
+    // Freeing one node can leave others (its children, what its actions held) unheld: repeat.
+    for (bool freed = true; freed;) {
+        freed = false;
+        std::vector<Ptr<Node>> detached;
+        for (const Entry& e : entries_)
+            if (!e.dead && !e.target->getParent() && !e.target->isRunning() &&
+                std::none_of(detached.begin(), detached.end(), [&](const Ptr<Node>& n) { return n.get() == e.target; }))
+                detached.emplace_back(e.target);
+        for (const Ptr<Node>& node : detached) {
+            // Each entry holds one reference, and so does `detached`.
+            const auto held = std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target == node.get(); });
+            if (node->referenceCount() != held + 1) continue;
+            removeAllActionsFromTarget(node.get());
+            freed = true;
+        }
     }
 }
 

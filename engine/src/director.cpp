@@ -141,6 +141,9 @@ void retire(Scene* s) {
 
 void Director::applySceneOps() {
     if (ops_.empty()) return;
+    // Objects pooled since the last frame (scenes requested from outside a frame among them) let go
+    // now, so a scene taken off the stack below is released before the new top is entered.
+    ReleasePool::instance().drain();
     const Scene* before = getRunningScene();  // compared only, never used
     std::vector<SceneOp> ops;
     ops.swap(ops_);
@@ -157,8 +160,7 @@ void Director::applySceneOps() {
                 }
                 break;
             case SceneOp::Push:
-                if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
-                stack_.push_back(op.scene);
+                stack_.push_back(op.scene);  // the covered scene exits below, once the final top is known
                 break;
             case SceneOp::Pop:
                 if (!stack_.empty()) {
@@ -188,6 +190,9 @@ void Director::applySceneOps() {
     }
     Scene* top = getRunningScene();
     if (top != before) events_.forgetTouches();
+    // A scene covered by this frame's pushes exits without cleanup; one still on top stays entered.
+    for (size_t i = 0; i + 1 < stack_.size(); ++i)
+        if (stack_[i]->isRunning()) stack_[i]->onExit();
     if (top && !top->isRunning()) top->onEnter();
 }
 
@@ -282,10 +287,19 @@ void Director::mainLoop(float dt) {
     visitScene(lastList_);
     if (observer_) observer_(lastList_);
     ReleasePool::instance().drain();  // 8
+    actions_.stopActionsOfUnheldNodes();
 }
 
 void Director::visitScene(DisplayList& list) {
-    if (Scene* s = getRunningScene()) s->visit(list, Affine::identity(), 255, Color3B::WHITE, false, false);
+    Scene* s = getRunningScene();
+    if (!s) return;
+    const size_t first = list.commands.size();
+    s->visit(list, Affine::identity(), 255, Color3B::WHITE, false, false);
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        DrawCommand& cmd = list.commands[i];
+        if (cmd.node) cmd.globalZ = cmd.node->getGlobalZOrder();
+    }
+    list.sortByGlobalZ();
 }
 
 void Director::stopAnimation() { animating_ = false; }

@@ -118,6 +118,11 @@ void EventDispatcher::dispatchTouch(Node* scene, TouchPhase phase, int id, Vec2 
     CallbackScope scope;
     Event event;
     if (phase == TouchPhase::Began) {
+        if (auto old = claims_.find(id); old != claims_.end()) {
+            // The platform lost this id's end: the old claimers hear a cancel before the new touch.
+            const Touch* t = old->second.touch.get();
+            dispatchTouch(scene, TouchPhase::Cancelled, id, t->getLocation(), t->getLocationInView());
+        }
         Claim claim;
         claim.touch = new Touch();
         claim.touch->release();  // the Ptr holds the only reference

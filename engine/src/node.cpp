@@ -303,7 +303,7 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) { stopAllActionsByTag(tag); }
 void Node::stopAllActionsByTag(int tag) { Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return Director::getInstance()->getActionManager()->getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {

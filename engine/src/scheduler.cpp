@@ -8,9 +8,11 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }
 
+bool Scheduler::Entry::live() const { return !dead && *alive; }
+
 Scheduler::Entry* Scheduler::find(const Ref* target, const std::string& key, bool isUpdate) {
     for (auto& e : entries_)
-        if (!e->dead && e->target == target && e->isUpdate == isUpdate && (isUpdate || e->key == key)) return e.get();
+        if (e->live() && e->target == target && e->isUpdate == isUpdate && (isUpdate || e->key == key)) return e.get();
     return nullptr;
 }
 
@@ -31,6 +33,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, Callback cb, float
     }
     auto e = std::make_unique<Entry>();
     e->target = target;
+    e->alive = target->aliveFlag();
     e->key = key;
     e->cb = std::move(cb);
     e->interval = interval < 0 ? 0 : interval;
@@ -45,6 +48,7 @@ void Scheduler::scheduleUpdate(Ref* target, Callback cb, bool paused) {
     if (!target || !cb || find(target, {}, true)) return;
     auto e = std::make_unique<Entry>();
     e->target = target;
+    e->alive = target->aliveFlag();
     e->cb = std::move(cb);
     e->isUpdate = true;
     e->startFrame = frame_;
@@ -64,7 +68,7 @@ void Scheduler::unscheduleUpdate(Ref* target) {
 
 void Scheduler::unscheduleAll(Ref* target) {
     for (auto& e : entries_)
-        if (e->target == target) e->dead = true;
+        if (e->live() && e->target == target) e->dead = true;
     if (!ticking_) compact();
 }
 
@@ -74,7 +78,7 @@ bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
 
 void Scheduler::setPaused(Ref* target, bool paused) {
     for (auto& e : entries_) {
-        if (e->target != target || e->dead || e->paused == paused) continue;
+        if (e->target != target || !e->live() || e->paused == paused) continue;
         e->paused = paused;
         // Time counts from the frame after the target resumes.
         if (!paused) e->startFrame = frame_;
@@ -90,6 +94,7 @@ void Scheduler::tick(float dt, uint64_t frame) {
         const size_t n = entries_.size();  // timers added during this tick wait for the next frame
         for (size_t i = 0; i < n; ++i) {
             Entry* e = entries_[i].get();
+            if (!*e->alive) e->dead = true;  // a plain target destroyed since the last frame
             if (e->dead || e->paused || e->isUpdate != updates || e->startFrame >= frame) continue;
             if (updates) {
                 CallbackScope scope;
@@ -118,24 +123,41 @@ void Scheduler::tick(float dt, uint64_t frame) {
 }
 
 void Scheduler::compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) { return e->dead; }),
-                   entries_.end());
+    auto isGone = [](const std::unique_ptr<Entry>& e) { return !e->live(); };
+    auto first = std::find_if(entries_.begin(), entries_.end(), isGone);
+    if (first == entries_.end()) return;
+    // Take the spent timers out first, then destroy them: a callback's captures may hold the last
+    // reference to a node whose destructor unschedules (and so compacts) again.
+    std::vector<std::unique_ptr<Entry>> gone;
+    auto out = first;
+    for (auto it = first; it != entries_.end(); ++it) {
+        if (isGone(*it)) gone.push_back(std::move(*it));
+        else *out++ = std::move(*it);
+    }
+    entries_.erase(out, entries_.end());
+    gone.clear();
 }
 
 size_t Scheduler::timerCount() const {
     size_t n = 0;
     for (auto& e : entries_)
-        if (!e->dead) ++n;
+        if (e->live()) ++n;
     return n;
 }
 
 std::vector<std::string> Scheduler::keysOf(const Ref* target) const {
     std::vector<std::string> keys;
     for (auto& e : entries_)
-        if (!e->dead && e->target == target) keys.push_back(e->isUpdate ? "update" : e->key);
+        if (e->live() && e->target == target) keys.push_back(e->isUpdate ? "update" : e->key);
     return keys;
 }
 
-void Scheduler::clear() { entries_.clear(); }
+void Scheduler::clear() {
+    // Destroying callbacks may unschedule again: the list is empty by then.
+    while (!entries_.empty()) {
+        auto all = std::move(entries_);
+        entries_.clear();
+    }
+}
 
 }  // namespace eng

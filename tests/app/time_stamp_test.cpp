@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, StampParseTest,
                                            Parsed{"230000:59:7", {230000, 59, 7}},
                                            Parsed{"12:34", {12, 34, 0}},  // missing parts read as 0
                                            Parsed{"12", {12, 0, 0}}, Parsed{"abc:5x:9", {0, 5, 9}},
-                                           Parsed{"1:2:3:4", {1, 2, 3}}, Parsed{"8760::5", {8760, 5, 0}},
+                                           Parsed{"1:2:3:4", {1, 2, 3}},
+                                           // Every ':' separates: an empty piece is a 0 in its place.
+                                           Parsed{"8760::5", {8760, 0, 5}}, Parsed{"::7", {0, 0, 7}},
+                                           Parsed{"1::", {1, 0, 0}},
                                            Parsed{"99999999999999:1:1", {INT_MAX, 1, 1}},
                                            Parsed{"-5:3:2", {0, 3, 2}}));
 

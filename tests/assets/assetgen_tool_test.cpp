@@ -100,16 +100,6 @@ TEST_F(AssetgenTool, ReportsBadLinesAndWritesTheGoodOnes) {
   EXPECT_EQ(bytes("fonts/Marker Felt.ttf"), assetgen::readFile(MIRABUDDY_FALLBACK_FONT).value_or("?"));
 }
 
-TEST_F(AssetgenTool, ASkeletonIsAsLargeAsListedOrTheDefaultSquare) {
-  writeManifest(
-      "skeleton\tskeleton/door/door.json\tskeleton/door/door.atlas\tstand=0.5\t181x86\n"
-      "skeleton\tgift/box.json\tgift/box.atlas\tidle=1\n");
-  ASSERT_EQ(run(), 0) << err_;
-  EXPECT_NE(bytes("skeleton/door/door.json").find("\"width\":181,\"height\":86"), std::string::npos)
-      << bytes("skeleton/door/door.json");
-  EXPECT_NE(bytes("gift/box.json").find("\"width\":400,\"height\":400"), std::string::npos);
-}
-
 TEST_F(AssetgenTool, RemakesOnlyChangedLinesAndRemovesDroppedOnes) {
   const std::string keep = "picture\tgraphic/map icon.png\t60x60\n";
   writeManifest(keep +

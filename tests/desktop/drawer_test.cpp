@@ -103,6 +103,21 @@ TEST_F(DrawerTest, ColourAlphaAndAdditiveBlending) {
     EXPECT_TRUE(near(t.atDesign(250, 50), {100, 120, 0, 255}, 2)) << t.atDesign(250, 50);
 }
 
+// A higher global z draws later whatever the list order; equal values keep the list order.
+TEST_F(DrawerTest, GlobalZDrawsOverTheListOrder) {
+    SoftwareTarget t(768, 1024);
+    DisplayList list;
+    DrawCommand front = quad(Rect(0, 0, 100, 100), translate(0, 0), kRed);
+    front.globalZ = 1;
+    list.commands.push_back(front);
+    list.commands.push_back(quad(Rect(0, 0, 100, 100), translate(0, 0), Color4B(0, 255, 0, 255)));
+    list.commands.push_back(quad(Rect(0, 0, 100, 100), translate(200, 0), Color4B(0, 255, 0, 255)));
+    list.commands.push_back(quad(Rect(0, 0, 100, 100), translate(200, 0), Color4B(0, 0, 255, 255)));
+    t.draw(list);
+    EXPECT_TRUE(near(t.atDesign(50, 50), kRedPx)) << t.atDesign(50, 50);
+    EXPECT_TRUE(near(t.atDesign(250, 50), {0, 0, 255, 255})) << t.atDesign(250, 50);
+}
+
 TEST_F(DrawerTest, ClipBeginKeepsDrawingInsideTheStencilUntilClipEnd) {
     auto clip = [](std::vector<Rect> rects, bool inverted = false) {
         DrawCommand c;

@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/store.h"
 #include "engine/sys.h"
+#include "run_folder.h"
 #include "runner.h"
 #include "software_target.h"
 
@@ -26,26 +27,8 @@ namespace fs = std::filesystem;
 namespace runner::test {
 namespace {
 
-class RunnerTest : public testing::Test {
+class RunnerTest : public RunFolderTest {
 protected:
-    void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        char tmpl[] = "/tmp/mirabuddy-runner-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        setenv("MIRABUDDY_PICTURE_CACHE", (dir + "/pictures").c_str(), 1);
-        eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
-    }
-    void TearDown() override {
-        eng::setLogSink({});
-        unsetenv("MIRABUDDY_PICTURE_CACHE");
-        eng::sys::useRealClock();
-        eng::UserDefault::open("");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     Options options(const std::string& script) {
         Options o;
         o.headless = true;
@@ -71,8 +54,6 @@ protected:
         return code;
     }
 
-    std::string dir;
-    std::vector<std::string> logs;
     std::ostringstream out, err;
     uint64_t frames = 0;
 };
@@ -125,6 +106,69 @@ TEST_F(RunnerTest, AScriptTapsDragsAndWritesTheScreenshotsItAsksFor) {
     EXPECT_NE(out.str().find("Layer tag=-1 name='' pos=(0.0,-270.0)"), std::string::npos) << out.str();
 }
 
+// Two layers, each claiming the touches that begin on its half of the screen; what reaches each
+// is recorded in the application ("began 0", "moved 1", "cancelled 0"), which outlives the scene.
+class HalvesApplication : public eng::Application {
+public:
+    struct Half : eng::Layer {
+        bool left = true;
+        std::vector<std::string>* events = nullptr;
+        void note(const char* what, eng::Touch* t) { events->push_back(std::string(what) + " " + std::to_string(t->getId())); }
+        bool onTouchBegan(eng::Touch* t, eng::Event*) override {
+            if ((t->getLocation().x < 384) != left) return false;
+            note("began", t);
+            return true;
+        }
+        void onTouchMoved(eng::Touch* t, eng::Event*) override { note("moved", t); }
+        void onTouchEnded(eng::Touch* t, eng::Event*) override { note("ended", t); }
+        void onTouchCancelled(eng::Touch* t, eng::Event*) override { note("cancelled", t); }
+    };
+    bool applicationDidFinishLaunching() override {
+        eng::Scene* scene = eng::Scene::create();
+        for (bool isLeft : {true, false}) {
+            Half* half = new Half();
+            half->init();
+            half->autorelease();
+            half->left = isLeft;
+            half->events = isLeft ? &left : &right;
+            half->setTouchEnabled(true);
+            scene->addChild(half);
+        }
+        eng::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    std::vector<std::string> left, right;
+};
+
+TEST_F(RunnerTest, TwoFingersReachTwoClaimersAndCancelEndsEveryFingerThatIsDown) {
+    const Options o = options(
+        "down 100 500\n"      // finger 0, left half
+        "down 1 600 500\n"    // finger 1, right half
+        "move 1 650 520\n"
+        "move 0 120 480\n"
+        "up 1 650 520\n"
+        "down 2 700 100\n"    // finger 2, right half again
+        "cancel\n"
+        "tap 50 50\n"
+        "quit\n");
+    HalvesApplication app;
+    Runner r(o, out, err);
+    ASSERT_EQ(r.run([&app] { return &app; }), 0) << err.str();
+    EXPECT_EQ(app.left, (std::vector<std::string>{"began 0", "moved 0", "cancelled 0", "began 0", "ended 0"}));
+    EXPECT_EQ(app.right, (std::vector<std::string>{"began 1", "moved 1", "ended 1", "began 2", "cancelled 2"}));
+}
+
+TEST_F(RunnerTest, HeadlessWithAScreenToOpenAndNoScriptWritesOneShotNamedForIt) {
+    Options o = options("");
+    o.open = "catch=3";
+    ASSERT_EQ(run(o), 0) << err.str();
+    const Png shot(o.shotsDir + "/catch-3.png");
+    ASSERT_TRUE(shot.s) << out.str();
+    EXPECT_EQ(frames, 1u + 72u);  // the launch frame, then 1.2 s for the opening animations
+}
+
 TEST_F(RunnerTest, ABadScriptLineStopsTheRunBeforeItStartsWithTheLine) {
     Options o = options("wait 1\nshot ok\ntap 1\nshot never\n");
     EXPECT_EQ(run(o), 1);
@@ -153,6 +197,19 @@ TEST_F(RunnerTest, QuitAndTheFrameLimitEndTheRun) {
     o.frames = 3;
     EXPECT_EQ(run(o), 0) << err.str();
     EXPECT_EQ(frames, 3u);
+}
+
+TEST_F(RunnerTest, AScriptRunsTheFramesItsLengthSays) {
+    const std::string text =
+        "wait 0.5\ntap 1 1\nhold 1 1 0.25\ndrag 1 1 5 5 0.1\nback\ndown 1 1\nmove 2 2\ndown 1 3 3\n"
+        "cancel\nwait 0.1\nshot s\ntree\naway 50\nquit\nwait 9\n";
+    std::vector<ScriptCommand> commands;
+    ScriptError error;
+    ASSERT_TRUE(parseScript(text, commands, error)) << error.describe();
+    // 30 + 2 + (15 + 2) + (6 + 2) + 2 + 4 finger frames + 6; nothing after quit.
+    EXPECT_EQ(scriptFrames(commands), 69);
+    ASSERT_EQ(run(options(text)), 0) << err.str();
+    EXPECT_EQ(frames, 1u + 69u);  // and the launch frame
 }
 
 TEST_F(RunnerTest, InTheBackgroundNoFrameIsDrawnButTheClockGoesOn) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "script.h"
 
 namespace runner {
@@ -47,6 +49,41 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
     EXPECT_DOUBLE_EQ(cmds[8].seconds, 3600);
 }
 
+TEST(ScriptParser, FingerCommandsTakeAnOptionalIdThatDefaultsToFingerZero) {
+    const std::string text =
+        "down 10 20\n"
+        "down 1 600 700\n"
+        "move 1 610.5 690\n"
+        "move 12 21\n"
+        "up 1 620 680\n"
+        "down 9 1 2\n"
+        "cancel\n"
+        "tap 5 6\n";
+    std::vector<ScriptCommand> cmds;
+    ScriptError err;
+    ASSERT_TRUE(parseScript(text, cmds, err)) << err.describe();
+    struct Expected {
+        Kind kind;
+        int finger;
+        eng::Vec2 at;
+    };
+    const Expected expected[] = {{Kind::Down, 0, {10, 20}},     {Kind::Down, 1, {600, 700}}, {Kind::Move, 1, {610.5f, 690}},
+                                 {Kind::Move, 0, {12, 21}},     {Kind::Up, 1, {620, 680}},   {Kind::Down, 9, {1, 2}},
+                                 {Kind::Cancel, 0, {0, 0}},     {Kind::Tap, 0, {5, 6}}};
+    ASSERT_EQ(cmds.size(), std::size(expected));
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].kind, expected[i].kind) << "line " << i + 1;
+        EXPECT_EQ(cmds[i].finger, expected[i].finger) << "line " << i + 1;
+        EXPECT_EQ(cmds[i].from, expected[i].at) << "line " << i + 1;
+    }
+}
+
+TEST(ScriptParser, AFingerHeldStaysDownThroughTapsOfFingerZero) {
+    std::vector<ScriptCommand> cmds;
+    ScriptError err;
+    EXPECT_TRUE(parseScript("down 1 5 5\ntap 1 1\nhold 2 2 0.5\nup 1 5 5\n", cmds, err)) << err.describe();
+}
+
 TEST(ScriptParser, EmptyAndCommentOnlyScriptsHaveNoCommands) {
     for (const char* text : {"", "\n\n", "# only\n   # comments\n", "   \t  "}) {
         std::vector<ScriptCommand> cmds{ScriptCommand{}};
@@ -87,6 +124,18 @@ TEST(ScriptParser, BadLinesStopTheParseWithTheirLineAndWhatIsWrong) {
         {"shot .hidden\n", 1, "must be a plain file name"},
         {"away -5\n", 1, "away: seconds must not be negative"},
         {"wait 100000\n", 1, "at most 86400 seconds"},
+        // Fingers are checked in script order.
+        {"move 1 2\n", 1, "move: finger 0 is not down"},
+        {"down 1 1 2\nup 1 2\n", 2, "up: finger 0 is not down"},
+        {"down 3 1 2\ndown 3 5 5\n", 2, "down: finger 3 is down already"},
+        {"down 1 1 2\ncancel\nmove 1 3 3\n", 3, "move: finger 1 is not down"},
+        {"down 1 2\ntap 5 5\n", 2, "tap uses finger 0, which is down"},
+        {"down 1 2\ndrag 1 1 2 2 0.1\n", 2, "drag uses finger 0"},
+        {"down 10 1 2\n", 1, "down: finger \"10\" is not a finger id 0..9"},
+        {"down -1 1 2\n", 1, "is not a finger id"},
+        {"down 1\n", 1, "down takes [ID] X Y, got 1 value"},
+        {"up 1 2 3 4\n", 1, "up takes [ID] X Y, got 4 values"},
+        {"cancel 1\n", 1, "cancel takes nothing, got 1 value"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> cmds;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/stage.h"
 
 using namespace eng;
@@ -64,16 +66,121 @@ TEST_F(ActionTest, ExactEndsOfRotationsFadesScalesAndProgress) {
     EXPECT_EQ(bar->p, 20);
 }
 
+// Concurrent position actions add up, whatever their durations, the order they were started in
+// and what code did to the node meanwhile.
 TEST_F(ActionTest, ConcurrentMovesAndArcsAddUp) {
+    struct Case {
+        const char* name;
+        Vec2 start;
+        std::function<void(Node*)> run;
+        Vec2 end;
+        std::function<void(Node*)> halfway = nullptr;
+    };
+    const Case cases[] = {
+        {"a short move-by beside a long one", Vec2(10, 20),
+         [](Node* n) {
+             n->runAction(MoveBy::create(1, Vec2(100, 0)));
+             n->runAction(MoveBy::create(0.5f, Vec2(0, 50)));
+         },
+         Vec2(110, 70)},
+        {"a long move-by beside a short one", Vec2(10, 20),
+         [](Node* n) {
+             n->runAction(MoveBy::create(0.5f, Vec2(0, 50)));
+             n->runAction(MoveBy::create(1, Vec2(100, 0)));
+         },
+         Vec2(110, 70)},
+        {"code moves the node half-way through a lone move-by", Vec2(10, 20),
+         [](Node* n) { n->runAction(MoveBy::create(1, Vec2(100, 0))); }, Vec2(1110, 20),
+         [](Node* n) { n->setPositionX(n->getPositionX() + 1000); }},
+        {"a move-to started after a move-by", Vec2(10, 20),
+         [](Node* n) {
+             n->runAction(MoveBy::create(1, Vec2(100, 0)));
+             n->runAction(MoveTo::create(1, Vec2(200, 20)));
+         },
+         Vec2(300, 20)},
+        {"a move-to started before a move-by", Vec2(10, 20),
+         [](Node* n) {
+             n->runAction(MoveTo::create(1, Vec2(200, 20)));
+             n->runAction(MoveBy::create(1, Vec2(100, 0)));
+         },
+         Vec2(300, 20)},
+        {"a move-to at the head of a sequence, after a move-by", Vec2(10, 20),
+         [](Node* n) {
+             n->runAction(MoveBy::create(1, Vec2(100, 0)));
+             n->runAction(Sequence::create(MoveTo::create(1, Vec2(200, 20)), DelayTime::create(0.1f)));
+         },
+         Vec2(300, 20)},
+        {"a jump-to ending before a move-by", Vec2(0, 0),
+         [](Node* n) {
+             n->runAction(JumpTo::create(0.4f, Vec2(30, 60), 40, 2));
+             n->runAction(MoveBy::create(1, Vec2(-100, 0)));
+         },
+         Vec2(-70, 60)},
+        {"a spline beside a move-by", Vec2(0, 0),
+         [](Node* n) {
+             n->runAction(CardinalSplineTo::create(0.6f, {Vec2(0, 0), Vec2(100, 0), Vec2(100, 100)}, 0.1f));
+             n->runAction(MoveBy::create(1, Vec2(0, -300)));
+         },
+         Vec2(100, -200)},
+        // The throw: a move-to, a sideways move-by and two arcs.
+        {"the throw", Vec2(100, 100),
+         [](Node* n) {
+             n->runAction(EaseCircleOut(MoveTo::create(1.0f, Vec2(200, 400))));
+             n->runAction(MoveBy::create(1.0f, Vec2(-50, 0)));
+             n->runAction(Sequence::create(JumpBy::create(0.54f, Vec2(), 40, 1), JumpBy::create(0.15f, Vec2(), 8, 1)));
+         },
+         Vec2(150, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->stopAllActions();
+        node->setPosition(c.start);
+        c.run(node);
+        stage.advance(0.5);
+        if (c.halfway) c.halfway(node);
+        stage.advance(0.6);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_NEAR(node->getPositionX(), c.end.x, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), c.end.y, 1e-3);
+    }
+}
+
+TEST_F(ActionTest, ThrowArcsRiseAboveTheStraightPath) {
     node->setPosition(100, 100);
     node->runAction(MoveTo::create(1.0f, Vec2(200, 400)));
-    node->runAction(MoveBy::create(1.0f, Vec2(-50, 0)));
     node->runAction(Sequence::create(JumpBy::create(0.54f, Vec2(), 40, 1), JumpBy::create(0.15f, Vec2(), 8, 1)));
-    stage.advance(0.27);  // the first arc peaks in the middle of its 0.54 s
-    EXPECT_GT(node->getPositionY(), 100 + 300 * 0.26f + 39);
-    stage.advance(1.0);
-    EXPECT_NEAR(node->getPositionX(), 150, 1e-3);
-    EXPECT_NEAR(node->getPositionY(), 400, 1e-3);
+    stage.step(27, 0.01f);  // the first arc peaks in the middle of its 0.54 s
+    EXPECT_NEAR(node->getPositionY(), 100 + 300 * 0.27f + 40, 1e-3);
+    stage.step(27, 0.01f);  // the first arc is over: back on the straight path
+    EXPECT_NEAR(node->getPositionY(), 100 + 300 * 0.54f, 1e-3);
+}
+
+// Lone position actions land bit-exactly: a move-to on its target, a jump with its arc exactly 0.
+TEST_F(ActionTest, LonePositionActionsEndBitExactly) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        Vec2 end;
+    };
+    const Vec2 start(0.1f, 0.7f);
+    const Case cases[] = {
+        {"move-to", [] { return MoveTo::create(0.35f, Vec2(123.456f, -77.7f)); }, Vec2(123.456f, -77.7f)},
+        {"jump-to, three jumps", [] { return JumpTo::create(0.35f, Vec2(123.456f, -77.7f), 40, 3); },
+         Vec2(123.456f, -77.7f)},
+        {"jump in place", [] { return JumpBy::create(0.35f, Vec2(), 15, 1); }, start},
+        {"eased move-to", [] { return EaseBounceOut(MoveTo::create(0.35f, Vec2(-5.55f, 9.99f))); }, Vec2(-5.55f, 9.99f)},
+        {"spline from where the node stands", [] {
+             return CardinalSplineTo::create(0.35f, {Vec2(0.1f, 0.7f), Vec2(50.3f, 20), Vec2(77.7f, 33.3f)}, 0.1f);
+         },
+         Vec2(77.7f, 33.3f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node->setPosition(start);
+        node->runAction(c.make());
+        stage.advance(0.5);
+        EXPECT_EQ(node->getPosition(), c.end);
+    }
 }
 
 TEST_F(ActionTest, SequenceFiresInstantMembersInOrderWithinOneStep) {
@@ -127,7 +234,13 @@ TEST_F(ActionTest, StopByTagAndStopFromInsideTheOwnSequence) {
     b->setTag(7);
     node->runAction(RotateBy::create(1, 90));
     EXPECT_EQ(node->getActionByTag(7), a);
-    node->stopAllActionsByTag(7);
+    node->stopActionByTag(7);  // every action with the tag
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    Action* c = node->runAction(FadeOut::create(1));
+    c->setTag(8);
+    node->runAction(FadeOut::create(1))->setTag(8);
+    node->stopAllActionsByTag(8);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 
     int after = 0;
@@ -178,17 +291,72 @@ TEST(ActionLifecycleTest, ActionsRegisteredBeforeRunningStartOnEnter) {
     EXPECT_EQ(never->getPositionX(), 0);  // an action on a node never added never runs
 }
 
-TEST(EaseTest, EveryEaseMapsZeroAndOneExactly) {
-    for (EaseKind k : {EaseKind::BackIn, EaseKind::BackOut, EaseKind::BounceOut, EaseKind::ElasticIn,
-                       EaseKind::ElasticOut, EaseKind::CircleIn, EaseKind::CircleOut, EaseKind::CircleInOut,
-                       EaseKind::CubicIn}) {
-        EXPECT_EQ(easeValue(k, 0), 0.0f);
-        EXPECT_EQ(easeValue(k, 1), 1.0f);
+// Values from the standard curves' published tables.
+// Actions on a node outside every tree can never run: once nothing else holds the node, they stop
+// and the node is freed (its children with it), instead of living on until the director resets.
+TEST(ActionLifecycleTest, ANodeHeldOnlyByItsActionsIsFreed) {
+    test::Stage stage;
+    stage.run(Scene::create());
+    int ran = 0;
+    Weak<Node> never, subtree, child, held, detached;
+    {
+        Node* n = Node::create();
+        never = n;
+        n->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++ran; })));
+        Node* root = Node::create();
+        Node* leaf = Node::create();
+        root->addChild(leaf);
+        subtree = root;
+        child = leaf;
+        root->runAction(RotateBy::create(1, 90));
+        leaf->runAction(RepeatForever::create(RotateBy::create(1, 90)));
     }
-    EXPECT_NEAR(easeValue(EaseKind::CircleOut, 0.5f), std::sqrt(0.75f), 1e-6);
-    EXPECT_NEAR(easeValue(EaseKind::BounceOut, 0.5f), 0.765625f, 1e-6);
-    EXPECT_NEAR(easeValue(EaseKind::CircleInOut, 0.25f), (1 - std::sqrt(0.75f)) / 2, 1e-6);
-    EXPECT_NEAR(easeValue(EaseKind::BackIn, 0.5f), 0.25f * (2.70158f * 0.5f - 1.70158f), 1e-6);
+    Ptr<Node> keep = Node::create();
+    held = keep.get();
+    keep->runAction(MoveBy::create(0.1f, Vec2(1, 0)));
+    Node* removed = Node::create();
+    detached = removed;
+    stage.scene()->addChild(removed);
+    removed->runAction(MoveBy::create(5, Vec2(100, 0)));
+    stage.step();
+    removed->removeFromParentAndCleanup(false);  // kept paused while detached, but nobody holds it
+    stage.step(2);
+    EXPECT_EQ(never.get(), nullptr);
+    EXPECT_EQ(subtree.get(), nullptr);
+    EXPECT_EQ(child.get(), nullptr);
+    EXPECT_EQ(detached.get(), nullptr);
+    ASSERT_NE(held.get(), nullptr);  // someone holds it: its action waits for it to enter
+    EXPECT_EQ(keep->getNumberOfRunningActions(), 1u);
+    keep.reset();
+    stage.step();
+    EXPECT_EQ(held.get(), nullptr);
+    EXPECT_EQ(stage.director()->getActionManager()->actionCount(), 0u);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST(EaseTest, CurvesMatchTheStandardTablesAndMapZeroAndOneExactly) {
+    struct Case {
+        EaseKind kind;
+        float t;
+        float value;
+    };
+    const Case cases[] = {
+        {EaseKind::BackIn, 0.5f, -0.0876975f},     {EaseKind::BackIn, 0.8f, 0.2941978f},
+        {EaseKind::BackOut, 0.5f, 1.0876975f},     {EaseKind::BackOut, 0.2f, 0.7058022f},
+        {EaseKind::BounceOut, 0.2f, 0.3025f},      {EaseKind::BounceOut, 0.5f, 0.765625f},
+        {EaseKind::BounceOut, 0.8f, 0.94f},        {EaseKind::BounceOut, 0.95f, 0.98453125f},
+        {EaseKind::ElasticIn, 0.5f, -0.015625f},   {EaseKind::ElasticIn, 0.9f, -0.25f},
+        {EaseKind::ElasticOut, 0.1f, 1.25f},       {EaseKind::ElasticOut, 0.5f, 1.015625f},
+        {EaseKind::CircleIn, 0.5f, 0.1339746f},    {EaseKind::CircleOut, 0.5f, 0.8660254f},
+        {EaseKind::CircleInOut, 0.25f, 0.0669873f}, {EaseKind::CircleInOut, 0.75f, 0.9330127f},
+        {EaseKind::CubicIn, 0.5f, 0.125f},         {EaseKind::CubicIn, 0.9f, 0.729f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ease " << int(c.kind) << " at " << c.t);
+        EXPECT_NEAR(easeValue(c.kind, c.t), c.value, 2e-5);
+        EXPECT_EQ(easeValue(c.kind, 0), 0.0f);
+        EXPECT_EQ(easeValue(c.kind, 1), 1.0f);
+    }
 }
 
 TEST_F(ActionTest, EasedActionsEndExactly) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "support/stage.h"
 
 using namespace eng;
@@ -29,6 +32,15 @@ public:
     }
     Log* log_ = nullptr;
 };
+
+// Adds a node to the running scene whose timer counts the frames it runs in.
+std::shared_ptr<int> addTicker(test::Stage& stage) {
+    auto ticks = std::make_shared<int>(0);
+    Node* n = Node::create();
+    stage.scene()->addChild(n);
+    n->schedule([ticks](float) { ++*ticks; }, 0, "t");
+    return ticks;
+}
 }  // namespace
 
 TEST(SceneStackTest, OperationsAreDeferredToTheNextFrameBoundary) {
@@ -48,31 +60,70 @@ TEST(SceneStackTest, OperationsAreDeferredToTheNextFrameBoundary) {
     EXPECT_EQ(log, (Log{"ctor game", "exit map", "dtor map", "enter game"}));
 }
 
-TEST(SceneStackTest, TwoReplacesInOneFrameLastWinsAndTheFirstNeverEnters) {
-    Log log;
-    test::Stage stage;
-    stage.run(JournalScene::create("a", &log));
-    log.clear();
-    stage.director()->replaceScene(JournalScene::create("b", &log));
-    stage.director()->replaceScene(JournalScene::create("c", &log));
-    stage.step();
-    // b is never entered; its last reference is the frame's release pool.
-    EXPECT_EQ(log, (Log{"ctor b", "ctor c", "exit a", "dtor a", "enter c", "dtor b"}));
+// Requests of one frame apply in order; only the final top scene is entered, every scene taken
+// off the stack is released before that, and a scene that stays on top is left alone.
+TEST(SceneStackTest, SeveralRequestsInOneFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(Director*, Log*)> request;
+        Log log;
+        size_t scenes;
+        bool mapStaysOnTop = false;
+    };
+    const Case cases[] = {
+        {"two replaces: the last wins, the first never enters",
+         [](Director* d, Log* log) {
+             d->replaceScene(JournalScene::create("b", log));
+             d->replaceScene(JournalScene::create("c", log));
+         },
+         {"ctor b", "ctor c", "exit map", "dtor map", "dtor b", "enter c"}, 1},
+        {"a push and a pop: the map stays entered",
+         [](Director* d, Log* log) {
+             d->pushScene(JournalScene::create("game", log));
+             d->popScene();
+         },
+         {"ctor game", "dtor game"}, 1, true},
+        {"a push then a replace of the pushed scene",
+         [](Director* d, Log* log) {
+             d->pushScene(JournalScene::create("game", log));
+             d->replaceScene(JournalScene::create("game2", log));
+         },
+         {"ctor game", "ctor game2", "dtor game", "exit map", "enter game2"}, 2},
+        {"two pushes: only the last enters",
+         [](Director* d, Log* log) {
+             d->pushScene(JournalScene::create("game", log));
+             d->pushScene(JournalScene::create("game2", log));
+         },
+         {"ctor game", "ctor game2", "exit map", "enter game2"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        test::Stage stage;
+        stage.run(JournalScene::create("map", &log));
+        const auto ticks = addTicker(stage);
+        stage.step();
+        log.clear();
+        c.request(stage.director(), &log);
+        stage.step();
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(stage.director()->getSceneCount(), c.scenes);
+        const int before = *ticks;
+        stage.step();
+        EXPECT_EQ(*ticks > before, c.mapStaysOnTop);
+    }
 }
 
 TEST(SceneStackTest, PushCoversPopReentersPopToRootThenReplace) {
     Log log;
     test::Stage stage;
     stage.run(JournalScene::create("map", &log));
-    Node* n = Node::create();
-    stage.scene()->addChild(n);
-    int ticks = 0;
-    n->schedule([&](float) { ++ticks; }, 0, "t");
+    const auto ticks = addTicker(stage);
     stage.director()->pushScene(JournalScene::create("game", &log));
     stage.step();
-    int covered = ticks;
+    const int covered = *ticks;
     stage.step(5);
-    EXPECT_EQ(ticks, covered);  // the covered scene is inert
+    EXPECT_EQ(*ticks, covered);  // the covered scene is inert
     stage.director()->pushScene(JournalScene::create("game2", &log));
     stage.step();
     EXPECT_EQ(stage.director()->getSceneCount(), 3u);

@@ -59,6 +59,15 @@ public:
 bool* KeyProbe::flag = nullptr;
 
 using Log = std::vector<std::string>;
+
+// Runs a scene holding one claiming, swallowing probe named "map".
+TouchProbe* runMap(test::Stage& stage, Log* log) {
+    Scene* scene = Scene::create();
+    TouchProbe* map = TouchProbe::create("map", log, true, true);
+    scene->addChild(map);
+    stage.run(scene);
+    return map;
+}
 }  // namespace
 
 TEST(TouchTest, PriorityIsReverseDrawingOrderAcrossZTiesAndNesting) {
@@ -100,13 +109,10 @@ TEST(TouchTest, SwallowingClaimEndsTheOfferNonSwallowingLetsLowerClaimToo) {
 TEST(TouchTest, AClaimIsKeptWhileAPopupOpensAboveAndCancelReachesClaimers) {
     Log log;
     test::Stage stage;
-    Scene* scene = Scene::create();
-    TouchProbe* map = TouchProbe::create("map", &log, true, true);
-    scene->addChild(map);
-    stage.run(scene);
+    runMap(stage, &log);
     stage.touchDown(Vec2(100, 100));
     stage.step();
-    scene->addChild(TouchProbe::create("popup", &log, true, true), 10);
+    stage.scene()->addChild(TouchProbe::create("popup", &log, true, true), 10);
     stage.touchMove(Vec2(120, 100));
     stage.touchUp(Vec2(120, 100));
     stage.step();
@@ -117,6 +123,31 @@ TEST(TouchTest, AClaimIsKeptWhileAPopupOpensAboveAndCancelReachesClaimers) {
     stage.touchCancel(Vec2(5, 5), 3);
     stage.step();
     EXPECT_EQ(log, (Log{"popup began", "popup cancelled"}));
+}
+
+// A lost "ended" from the platform: the next touch with the same id first cancels the old claim.
+TEST(TouchTest, ATouchBeginningWithAClaimedIdCancelsTheOldClaimersFirst) {
+    Log log;
+    test::Stage stage;
+    TouchProbe* map = runMap(stage, &log);
+    stage.touchDown(Vec2(100, 100));
+    stage.step();
+    stage.touchDown(Vec2(300, 300));
+    stage.touchUp(Vec2(300, 300));
+    stage.step();
+    EXPECT_EQ(log, (Log{"map began", "map cancelled", "map began", "map ended"}));
+
+    log.clear();
+    stage.touchDown(Vec2(100, 100));
+    stage.step();
+    map->listener->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("map began");
+        return false;
+    };
+    stage.touchDown(Vec2(300, 300));  // claimed by no one: the stale claim is gone all the same
+    stage.touchUp(Vec2(300, 300));
+    stage.step();
+    EXPECT_EQ(log, (Log{"map began", "map cancelled", "map began"}));
 }
 
 TEST(TouchTest, SnapshotRulesAndRemovedClaimers) {

@@ -41,6 +41,26 @@ std::vector<std::string> names(const std::vector<Node*>& v) {
     for (Node* n : v) out.push_back(n->getName());
     return out;
 }
+
+// The names of the nodes the last frame drew, in drawing order.
+std::vector<std::string> drawnNames() {
+    std::vector<std::string> out;
+    for (const DrawCommand& c : Director::getInstance()->getLastDisplayList().commands) out.push_back(c.node->getName());
+    return out;
+}
+
+// The only command the last frame drew.
+const DrawCommand& drawnOnly() {
+    const DisplayList& list = Director::getInstance()->getLastDisplayList();
+    EXPECT_EQ(list.size(), 1u);
+    return list.commands.front();
+}
+
+LayerColor* square(const std::string& name, float side = 10) {
+    LayerColor* l = LayerColor::create(Color4B(255, 255, 255, 255), side, side);
+    l->setName(name);
+    return l;
+}
 }  // namespace
 
 TEST(NodeTreeTest, DrawingOrderByZThenArrivalAndFreshArrivalOnZChange) {
@@ -55,6 +75,27 @@ TEST(NodeTreeTest, DrawingOrderByZThenArrivalAndFreshArrivalOnZChange) {
     root->getChildByName("d")->setLocalZOrder(2);
     root->getChildByName("d")->setLocalZOrder(0);  // fresh arrival: now in front of "a"
     EXPECT_EQ(names(root->getChildren()), (std::vector<std::string>{"b", "a", "d", "c"}));
+}
+
+// Global z draws over the tree order (higher later); equal values keep the tree order.
+TEST(NodeTreeTest, GlobalZOverridesTreeOrderInTheDrawing) {
+    test::Stage stage;
+    Scene* scene = Scene::create();
+    LayerColor* a = square("a");
+    LayerColor* b = square("b");
+    LayerColor* c = square("c");
+    scene->addChild(a);
+    scene->addChild(b);
+    scene->addChild(c);
+    b->addChild(square("b-child"));
+    b->addChild(square("b-under"), -1);
+    stage.run(scene);
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"a", "b-under", "b", "b-child", "c"}));
+    a->setGlobalZOrder(2);
+    c->setGlobalZOrder(-1);
+    b->getChildByName("b-under")->setGlobalZOrder(1);
+    stage.step();
+    EXPECT_EQ(drawnNames(), (std::vector<std::string>{"c", "b", "b-child", "b-under", "a"}));
 }
 
 TEST(NodeTreeTest, TagLookupIsDirectChildrenFirstInDrawingOrder) {
@@ -172,21 +213,46 @@ TEST(NodeGeometryTest, AnchorScaleAndRotationActAboutTheAnchor) {
     EXPECT_FLOAT_EQ(layer->getBoundingBox().origin.x, 0);
 }
 
-TEST(NodeGeometryTest, SquashesForTiltAndTurnInvertExactlyForTouches) {
-    test::Stage stage;
-    Ptr<Node> n = Node::create();
-    n->setContentSize(Size(200, 100));
-    n->setAnchorPoint(Vec2(0.5f, 0.0f));
-    n->setPosition(384, 100);
-    n->setRotationX(-22);
-    Vec2 top = n->convertToWorldSpace(Vec2(100, 100));
-    EXPECT_NEAR(top.y, 100 + 100 * std::cos(22 * 3.14159265f / 180), 1e-3);
-    n->setRotationY(60);
-    Vec2 right = n->convertToWorldSpace(Vec2(200, 0));
-    EXPECT_NEAR(right.x, 384 + 100 * 0.5f, 1e-3);
-    Vec2 back = n->convertToNodeSpace(right);
-    EXPECT_NEAR(back.x, 200, 1e-3);
-    EXPECT_NEAR(back.y, 0, 1e-3);
+// Where the corners of a drawn 200 x 100 rect land, anchored at its bottom centre (384, 100).
+TEST(NodeGeometryTest, DrawnCornersOfTurnedTiltedAndSquashedNodes) {
+    struct Case {
+        const char* name;
+        float rotation, rotationX, rotationY;
+        Vec2 bottomLeft, topRight;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, Vec2(284, 100), Vec2(484, 200)},
+        {"tilted back by 22 degrees", 0, -22, 0, Vec2(284, 100), Vec2(484, 192.7184f)},
+        {"turned by 60 degrees", 0, 0, 60, Vec2(334, 100), Vec2(434, 200)},
+        // Clockwise on screen: the top edge swings to the right.
+        {"rotated by 30 degrees", 30, 0, 0, Vec2(297.3975f, 150), Vec2(520.6025f, 136.6025f)},
+        {"rotated by -90 degrees", -90, 0, 0, Vec2(384, 0), Vec2(284, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Stage stage;
+        Scene* scene = Scene::create();
+        LayerColor* n = LayerColor::create(Color4B(255, 255, 255, 255), 200, 100);
+        n->setIgnoreAnchorPointForPosition(false);
+        n->setAnchorPoint(Vec2(0.5f, 0.0f));
+        n->setPosition(384, 100);
+        n->setRotation(c.rotation);
+        n->setRotationX(c.rotationX);
+        n->setRotationY(c.rotationY);
+        scene->addChild(n);
+        stage.run(scene);
+        const QuadCmd& q = drawnOnly().quad;
+        const Vec2 bl = q.transform.apply(q.rect.origin);
+        const Vec2 tr = q.transform.apply(q.rect.origin + Vec2(q.rect.size.width, q.rect.size.height));
+        EXPECT_NEAR(bl.x, c.bottomLeft.x, 1e-3);
+        EXPECT_NEAR(bl.y, c.bottomLeft.y, 1e-3);
+        EXPECT_NEAR(tr.x, c.topRight.x, 1e-3);
+        EXPECT_NEAR(tr.y, c.topRight.y, 1e-3);
+        // A touch on the drawn corner converts back to the node's own corner.
+        const Vec2 back = n->convertToNodeSpace(tr);
+        EXPECT_NEAR(back.x, 200, 1e-3);
+        EXPECT_NEAR(back.y, 100, 1e-3);
+    }
 }
 
 TEST(NodeGeometryTest, ScaleZeroYieldsNoPointAndNoHit) {
@@ -211,21 +277,29 @@ TEST(NodeGeometryTest, ConversionsWalkParentsBeforeRunning) {
     EXPECT_EQ(inner->convertToNodeSpace(Vec2(122, 142)), Vec2(1, 1));
 }
 
+// What a child inside a plain node draws with: its own values, or the product where the parent cascades.
 TEST(NodeColourTest, CascadeIsOffByDefault) {
     test::Stage stage;
-    Ptr<Node> parent = Node::create();
-    Node* child = Node::create();
+    Scene* scene = Scene::create();
+    Node* parent = Node::create();
+    LayerColor* child = LayerColor::create(Color4B(255, 255, 255, 200), 10, 10);
     parent->addChild(child);
+    scene->addChild(parent);
     parent->setOpacity(0);
-    child->setOpacity(200);
-    EXPECT_EQ(child->getDisplayedOpacity(), 200);
+    parent->setColor(Color3B(255, 0, 0));
+    stage.run(scene);
+    EXPECT_EQ(drawnOnly().quad.color, Color4B(255, 255, 255, 200));
     parent->setCascadeOpacityEnabled(true);
     parent->setOpacity(128);
-    EXPECT_EQ(child->getDisplayedOpacity(), 200 * 128 / 255);
-    parent->setColor(Color3B(255, 0, 0));
-    EXPECT_EQ(child->getDisplayedColor(), Color3B::WHITE);
+    stage.step();
+    EXPECT_EQ(drawnOnly().quad.color, Color4B(255, 255, 255, 100));  // 200 x 128/255, truncated
+    EXPECT_EQ(child->getDisplayedOpacity(), 100);
     parent->setCascadeColorEnabled(true);
-    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 0));
+    parent->setColor(Color3B(255, 128, 0));
+    child->setColor(Color3B(200, 200, 100));
+    stage.step();
+    EXPECT_EQ(drawnOnly().quad.color, Color4B(200, 100, 0, 100));
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(200, 100, 0));
 }
 
 TEST(NodeVisibilityTest, HiddenSubtreesAreNotDrawnButKeepRunning) {

@@ -141,3 +141,56 @@ TEST_F(SchedulerTest, ATimerMayRunAnotherNodesCallbackAndDiesWithItsTarget) {
     stage.step(2);
     EXPECT_EQ(calls, 1);
 }
+
+namespace {
+struct PlainTarget : Ref {};
+}  // namespace
+
+TEST_F(SchedulerTest, TimersOfADestroyedPlainTargetAreRemoved) {
+    Scheduler* scheduler = stage.director()->getScheduler();
+    const size_t before = scheduler->timerCount();
+    auto* target = new PlainTarget();
+    int calls = 0;
+    scheduler->schedule(target, "tick", [&](float) { ++calls; }, 0);
+    scheduler->schedule(target, "once", [&](float) { ++calls; }, 0, 0, 0.5f);
+    stage.step();
+    EXPECT_EQ(calls, 1);
+    target->release();  // the scheduler holds no reference: destroyed here
+    stage.step(40);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scheduler->timerCount(), before);
+    // A new object at the same address starts without the old timers.
+    auto* next = new PlainTarget();
+    EXPECT_FALSE(scheduler->isScheduled(next, "tick"));
+    next->release();
+}
+
+// A timer callback lets go of the last reference to a node that has timers of its own: the node is
+// destroyed, its timers never fire, and every other timer goes on.
+TEST_F(SchedulerTest, DroppingTheLastReferenceToANodeWithTimersFromATimerIsSafe) {
+    enum class How { TheCallbackResetsIt, TheSpentTimerHeldIt };
+    for (How how : {How::TheCallbackResetsIt, How::TheSpentTimerHeldIt}) {
+        SCOPED_TRACE(int(how));
+        Ptr<Node> other = Node::create();
+        Weak<Node> weak(other.get());
+        int otherCalls = 0, bystander = 0;
+        node->getParent()->addChild(other);
+        other->schedule([&](float) { ++otherCalls; }, 0, "own");
+        other->schedule([&](float) { ++otherCalls; }, 1.0f, "later");
+        other->removeFromParentAndCleanup(false);  // detached: only `other` holds it, its timers stay
+        node->schedule([&](float) { ++bystander; }, 0, "bystander");
+        if (how == How::TheCallbackResetsIt) {
+            node->scheduleOnce([&](float) { other.reset(); }, 0.1f, "drop");
+        } else {
+            node->scheduleOnce([held = other](float) {}, 0.1f, "drop");
+            other.reset();
+        }
+        stage.advance(0.2);
+        EXPECT_EQ(weak.get(), nullptr);
+        const int ticks = bystander;
+        stage.advance(1.5);
+        EXPECT_EQ(otherCalls, 0);
+        EXPECT_GT(bystander, ticks);
+        node->unscheduleAllCallbacks();
+    }
+}

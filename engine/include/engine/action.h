@@ -88,9 +88,9 @@ protected:
     virtual Vec2 offsetAt(float t) const { return delta_ * t; }
     Vec2 delta_;
     Vec2 start_;
-    Vec2 applied_;     // this action's own displacement so far
-    Vec2 lastSet_;     // where this action last left the node
-    Vec2 exactEnd_;    // bit-exact end when no one else moved the node
+    Vec2 lastSet_;   // where this action last left the node
+    Vec2 others_;    // what code and other actions moved the node by since the start
+    Vec2 exactEnd_;  // start + the whole offset (the target itself for the -to forms)
 };
 
 class MoveTo : public MoveBy {
@@ -422,8 +422,7 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
-    /// The first running action of the target with the tag.
-    void removeActionByTag(int tag, Node* target);
+    /// Every running action of the target with the tag.
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
@@ -432,6 +431,9 @@ public:
     void setFrame(uint64_t frame) { frame_ = frame; }
     void update(float dt, uint64_t frame);
     size_t actionCount() const;
+    /// Stops the actions of every node that is in no tree and held by nothing but its actions, so it
+    /// is freed: those actions could never run. The director calls it after the frame's pool drains.
+    void stopActionsOfUnheldNodes();
     void clear();
 
 private:

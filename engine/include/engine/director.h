@@ -124,7 +124,7 @@ public:
     ActionManager* getActionManager() { return &actions_; }
     EventDispatcher* getEventDispatcher() { return &events_; }
 
-    /// Visits the running scene into `list` (step 7); the runner draws it.
+    /// Visits the running scene into `list` (step 7), ordered by global z; the runner draws it.
     void visitScene(DisplayList& list);
     /// The display list of the last frame.
     const DisplayList& getLastDisplayList() const { return lastList_; }

@@ -30,6 +30,7 @@ struct DrawCommand {
     enum class Kind { Quad, Mesh, Text, ClipBegin, ClipEnd };
     Kind kind = Kind::Quad;
     const Node* node = nullptr;  ///< the node that emitted it (never dereferenced by drawers)
+    float globalZ = 0;           ///< the node's global z: a higher value draws later, whatever the list order
 
     QuadCmd quad;  ///< Quad; for Mesh and Text only transform/texture/color/blend are used
 
@@ -64,6 +65,10 @@ struct DisplayList {
     std::vector<DrawCommand> commands;
     void clear() { commands.clear(); }
     size_t size() const { return commands.size(); }
+    /// True when no command has a lower global z than one before it.
+    bool inGlobalZOrder() const;
+    /// Orders the commands by global z, keeping the list order among equal values.
+    void sortByGlobalZ();
 };
 
 }  // namespace eng

@@ -149,6 +149,7 @@ public:
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
+    /// Stops every action of this node with the tag (both names do the same).
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;

@@ -1,6 +1,7 @@
 #pragma once
 // Per-frame updates and interval timers on nodes or plain ref-counted targets.
-// At most one call per frame with the accumulated real time; no catch-up.
+// At most one call per frame with the accumulated real time; no catch-up. The scheduler holds no
+// reference to a target (it retains it only during a call); a destroyed target's timers are dropped.
 
 #include <functional>
 #include <memory>
@@ -42,6 +43,7 @@ public:
 private:
     struct Entry {
         Ref* target = nullptr;
+        std::shared_ptr<bool> alive;  // the target's liveness: a destroyed target's timers are dropped
         std::string key;  // empty for the per-frame update
         Callback cb;
         double interval = 0;
@@ -53,6 +55,7 @@ private:
         bool isUpdate = false;
         bool paused = false;
         bool dead = false;
+        bool live() const;
     };
     Entry* find(const Ref* target, const std::string& key, bool isUpdate);
     const Entry* find(const Ref* target, const std::string& key, bool isUpdate) const;

@@ -57,10 +57,5 @@ BENCHMARK(BM_EnemyReplyWithPreview)->Repetitions(9)->ReportAggregatesOnly(true)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::MedianReporter reporter;
-    if (!bench::runAll(argc, argv, reporter)) return 1;
-    bool ok = true;
-    for (const auto& [name, seconds] : reporter.byFunction)
-        ok = bench::checkTarget(name, seconds * 1e6, kReplyTargetUs, "us", " per answer with its preview") && ok;
-    return ok ? 0 : 1;
+    return bench::runWithTargetUs(argc, argv, "BM_", kReplyTargetUs, " per answer with its preview");
 }

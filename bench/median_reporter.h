@@ -55,4 +55,15 @@ inline bool checkTarget(const std::string& name, double value, double target, co
     return pass;
 }
 
+/// A whole benchmark program with one target in microseconds for the benchmark functions whose
+/// names start with `prefix`: 0 when each of them meets it, 1 otherwise.
+inline int runWithTargetUs(int argc, char** argv, const std::string& prefix, double targetUs, const char* what) {
+    MedianReporter reporter;
+    if (!runAll(argc, argv, reporter)) return 1;
+    bool ok = true;
+    for (const auto& [name, seconds] : reporter.byFunction)
+        if (name.rfind(prefix, 0) == 0) ok = checkTarget(name, seconds * 1e6, targetUs, "us", what) && ok;
+    return ok ? 0 : 1;
+}
+
 }  // namespace bench

@@ -88,11 +88,4 @@ BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::MedianReporter reporter;
-    if (!bench::runAll(argc, argv, reporter)) return 1;
-    bool ok = true;
-    for (const auto& [name, seconds] : reporter.byFunction)
-        if (name.rfind("BM_Set", 0) == 0) ok = bench::checkTarget(name, seconds * 1e6, kSetTargetUs, "us", " per set") && ok;
-    return ok ? 0 : 1;
-}
+int main(int argc, char** argv) { return bench::runWithTargetUs(argc, argv, "BM_Set", kSetTargetUs, " per set"); }

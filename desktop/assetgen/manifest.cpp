@@ -94,7 +94,9 @@ std::optional<std::string> readSize(std::string_view text, const char* what, Ent
 }
 
 std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
-  if (f.size() != 3) return "picture wants: picture<TAB>path<TAB>WxH";
+  if (f.size() != 3 && f.size() != 4) return "picture wants: picture<TAB>path<TAB>WxH[<TAB>frame]";
+  if (f.size() == 4 && f[3] != "frame") return "unknown picture flag \"" + std::string(f[3]) + "\"";
+  entry.frame = f.size() == 4;
   if (!endsWithNoCase(f[1], ".png") && !isJpegPath(f[1])) {
     return "picture must be .png or .jpg: \"" + std::string(f[1]) + "\"";
   }

@@ -23,6 +23,7 @@ struct Entry {
   std::string path;      ///< relative to the asset root, case and spaces kept
   int width = 0;         ///< picture; skeleton box (0: the default square)
   int height = 0;        ///< picture; skeleton box
+  bool frame = false;    ///< picture: only its rim is drawn (a frame laid over other pictures)
   std::string atlas;     ///< skeleton: atlas path
   std::vector<Animation> animations;  ///< skeleton, in manifest order
   double seconds = 0;    ///< sound length

@@ -88,7 +88,7 @@ double labelRoom(Shape shape) {
   }
 }
 
-Shape drawShape(SDL_Surface* surface, std::uint64_t seed, bool opaque) {
+Shape drawShape(SDL_Surface* surface, std::uint64_t seed, bool opaque, bool frame) {
   const int w = surface->w;
   const int h = surface->h;
   const Rgb fill = fromHsv(static_cast<double>(seed % 360), 0.45 + (seed >> 9) % 20 / 100.0,
@@ -99,7 +99,7 @@ Shape drawShape(SDL_Surface* surface, std::uint64_t seed, bool opaque) {
   const double a = w / 2.0;
   const double b = h / 2.0;
   const double radius = std::min(a, b) * (std::min(w, h) >= 512 ? 0.05 : 0.25);
-  const double rimWidth = std::clamp(std::min(w, h) / 40.0, 1.0, 6.0);
+  const double rimWidth = frame ? std::clamp(std::min(w, h) / 20.0, 4.0, 16.0) : std::clamp(std::min(w, h) / 40.0, 1.0, 6.0);
   const bool chequered = std::min(w, h) >= 4 * kTileSide;
 
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -107,7 +107,8 @@ Shape drawShape(SDL_Surface* surface, std::uint64_t seed, bool opaque) {
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     for (int x = 0; x < w; ++x) {
       const double d = edgeDistance(shape, x + 0.5 - a, y + 0.5 - b, a, b, radius);
-      const double coverage = opaque ? 1.0 : std::clamp(0.5 - d, 0.0, 1.0);
+      double coverage = opaque ? 1.0 : std::clamp(0.5 - d, 0.0, 1.0);
+      if (frame && d <= -rimWidth) coverage = 0;
       const bool onTile = chequered && ((x / kTileSide + y / kTileSide) % 2 == 1);
       const Rgb c = d > -rimWidth ? rim : (onTile ? tile : fill);
       std::uint8_t* p = row + 4 * x;
@@ -182,7 +183,7 @@ PictureMaker::~PictureMaker() {
 }
 
 bool PictureMaker::make(const std::filesystem::path& file, std::string_view name, int width,
-                        int height, std::string& error) {
+                        int height, std::string& error, bool frame) {
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
                      SDL_FreeSurface);
   if (!surface) {
@@ -190,14 +191,18 @@ bool PictureMaker::make(const std::filesystem::path& file, std::string_view name
     return false;
   }
   const bool jpeg = isJpegPath(file.string());
-  const Shape shape = drawShape(surface.get(), hashBytes(name), jpeg);
+  const bool hollow = frame && !jpeg;
+  const Shape shape = drawShape(surface.get(), hashBytes(name), jpeg, hollow);
 
   const std::string label = labelOf(name);
   if (font_ && !label.empty()) {
     const int room = static_cast<int>(labelRoom(shape) * width);
-    SurfacePtr text = renderLabel(font_, label, labelColour(surface.get()), room, height);
+    // A frame's middle is see-through: its name goes on the rim colour's side, along the top.
+    const SDL_Color colour = hollow ? SDL_Color{25, 25, 25, 255} : labelColour(surface.get());
+    SurfacePtr text = renderLabel(font_, label, colour, room, hollow ? std::min(height, 90) : height);
     if (text) {
-      SDL_Rect at{(width - text->w) / 2, (height - text->h) / 2, text->w, text->h};
+      const int y = hollow ? std::min(height / 4, 24) : (height - text->h) / 2;
+      SDL_Rect at{(width - text->w) / 2, y, text->w, text->h};
       SDL_BlitSurface(text.get(), nullptr, surface.get(), &at);
     }
   }

@@ -19,8 +19,9 @@ class PictureMaker {
   PictureMaker& operator=(const PictureMaker&) = delete;
 
   /// Draws the picture for `name` at width x height pixels into `file` (".jpg"/".jpeg" as JPEG).
+  /// A frame is only its rim, transparent inside, with the name along its top edge.
   bool make(const std::filesystem::path& file, std::string_view name, int width, int height,
-            std::string& error);
+            std::string& error, bool frame = false);
 
  private:
   TTF_Font* font_ = nullptr;

@@ -8,10 +8,6 @@ namespace run {
 
 void openModeScreen() { eng::Director::getInstance()->replaceScene(ModeSelectionScreen::createScene()); }
 
-void returnToMap() {
-    eng::Director* director = eng::Director::getInstance();
-    director->popToRootScene();
-    director->replaceScene(MapLayer::createScene());
-}
+void returnToMap() { MapLayer::openAsOnlyScene(); }
 
 }  // namespace run

@@ -16,7 +16,7 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
       "# comment\r\n"
       "\r\n"
       "picture\tmapscreen/map screen.png\t2048x2048\r\n"
-      "picture\t\t\tgame screen/HAND point.JPG\t100x120\tframe\n"  // aligned with extra tabs
+      "picture\t\t\tgame screen/HAND point.JPG\t100x120\n"  // aligned with extra tabs
       "skeleton\tcatch wumblet/spoon.json\tcatch wumblet/spoon0.8.atlas\tidle=1.25,throw=0.5,still=0\n"
       "sound\tsound/click.mp3\t0.15\n"
       "sound\tsound/welcome.mp3\t4\tsilent\n"
@@ -32,14 +32,12 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
   EXPECT_EQ(map.text, "picture\tmapscreen/map screen.png\t2048x2048");
   EXPECT_EQ(map.width, 2048);
   EXPECT_EQ(map.height, 2048);
-  EXPECT_FALSE(map.frame);
 
   const Entry& hand = m.entries[1];
   EXPECT_EQ(hand.path, "game screen/HAND point.JPG");
   EXPECT_TRUE(assetgen::isJpegPath(hand.path));
   EXPECT_EQ(hand.width, 100);
   EXPECT_EQ(hand.height, 120);
-  EXPECT_TRUE(hand.frame);
 
   const Entry& spoon = m.entries[2];
   EXPECT_EQ(spoon.kind, Kind::Skeleton);
@@ -70,6 +68,19 @@ struct BadLine {
   const char* why;  // part of the expected message
 };
 
+TEST(ManifestParser, APictureLineMayMarkItAsAnOverlay) {
+  const Manifest m = parseManifest(
+      "picture\tspin/frame.png\t470x470\toutline\n"
+      "picture\trays.png\t500x500\ttranslucent\n"
+      "picture\tplain.png\t10x10\n");
+  ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
+  ASSERT_EQ(m.entries.size(), 3u);
+  EXPECT_EQ(m.entries[0].style, assetgen::PictureStyle::Outline);
+  EXPECT_EQ(m.entries[0].width, 470);
+  EXPECT_EQ(m.entries[1].style, assetgen::PictureStyle::Translucent);
+  EXPECT_EQ(m.entries[2].style, assetgen::PictureStyle::Solid);
+}
+
 TEST(ManifestParser, ASkeletonLineMayGiveItsFigureSize) {
   const Manifest m = parseManifest("skeleton\tflower/3egg.json\tflower/3egg.atlas\tstand=1,blust=0.6\t70x84\n");
   ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
@@ -85,8 +96,9 @@ TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
       {"pictur\ta.png\t10x10", "unknown kind \"pictur\""},
       {"picture", "missing path"},
       {"picture\ta.png", "picture wants"},
-      {"picture\ta.png\t10x10\textra", "unknown picture flag \"extra\""},
-      {"picture\ta.png\t10x10\tframe\textra", "picture wants"},
+      {"picture\ta.png\t10x10\textra", "picture style must be outline or translucent, got \"extra\""},
+      {"picture\ta.png\t10x10\toutline\tmore", "picture wants"},
+      {"picture\ta.jpg\t10x10\ttranslucent", "must be .png"},
       {"picture\ta.png\t10x", "bad picture size"},
       {"picture\ta.png\t0x10", "bad picture size"},
       {"picture\ta.png\t10x10x3", "bad picture size"},

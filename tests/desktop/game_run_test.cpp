@@ -76,6 +76,7 @@ protected:
 const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"map", {"", " MapLayer tag=102"}},
     {"collection", {"", " InventryLayer tag="}},
+    {"game-zone", {"", " GameZoneLayer tag="}},
     {"wheel", {"", " Spin tag="}},
     {"shop", {"", " Shop tag=104"}},
     {"energy", {"", " HealthPopup tag=103"}},

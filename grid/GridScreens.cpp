@@ -5,16 +5,31 @@
 #include "engine/director.h"
 #include "grid/GameScene_Nuts.h"
 #include "grid/GridLevels.h"
+#include "grid/HelpLevel.h"
+#include "grid/LevelScene.h"
 
 namespace {
 
 // The game zone pushes the grid game over the map and its screens replace one another, so a
 // grid screen opened by name sits over the map as well.
-bool openLevel(int level) {
-    CommonNuts::currentLevel = level;
-    eng::Director::getInstance()->pushScene(GameScene_Nuts::createScene());
+bool push(eng::Scene* scene) {
+    eng::Director::getInstance()->pushScene(scene);
     return true;
 }
+
+bool openLevel(int level) {
+    CommonNuts::currentLevel = level;
+    return push(GameScene_Nuts::createScene());
+}
+
+const open_screens::Registrar kList({"grid-list", "", "the grid game's level list (the stored progress shows)",
+                                     [](const std::string&, std::string&) { return push(LevelScene::createScene()); }});
+
+const open_screens::Registrar kTutorial({"grid-tutorial", "", "the grid game's tutorial level (level 1)",
+                                         [](const std::string&, std::string&) {
+                                             CommonNuts::currentLevel = 1;
+                                             return push(HelpLevel::createScene());
+                                         }});
 
 const open_screens::Registrar kLevel({"grid-level", "N", "grid level N (1..48) in the grid play scene",
                                       [](const std::string& arg, std::string& error) {

@@ -79,16 +79,13 @@ namespace {
 using Fields = std::vector<std::string_view>;
 
 // Each returns a message for a bad line, or fills `entry`.
-std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
-  if (f.size() != 3) return "picture wants: picture<TAB>path<TAB>WxH";
-  if (!endsWithNoCase(f[1], ".png") && !isJpegPath(f[1])) {
-    return "picture must be .png or .jpg: \"" + std::string(f[1]) + "\"";
-  }
-  const size_t x = f[2].find('x');
-  const auto w = x == std::string_view::npos ? std::nullopt : parseInt(f[2].substr(0, x));
-  const auto h = x == std::string_view::npos ? std::nullopt : parseInt(f[2].substr(x + 1));
+// "WxH" with both sides in 1..max, into width and height.
+std::optional<std::string> readSize(std::string_view text, const char* what, Entry& entry) {
+  const size_t x = text.find('x');
+  const auto w = x == std::string_view::npos ? std::nullopt : parseInt(text.substr(0, x));
+  const auto h = x == std::string_view::npos ? std::nullopt : parseInt(text.substr(x + 1));
   if (!w || !h || *w < 1 || *h < 1 || *w > kMaxPictureSide || *h > kMaxPictureSide) {
-    return "bad picture size \"" + std::string(f[2]) + "\" (want WxH, 1.." +
+    return std::string("bad ") + what + " size \"" + std::string(text) + "\" (want WxH, 1.." +
            std::to_string(kMaxPictureSide) + ")";
   }
   entry.width = *w;
@@ -96,8 +93,21 @@ std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
   return std::nullopt;
 }
 
+std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
+  if (f.size() != 3) return "picture wants: picture<TAB>path<TAB>WxH";
+  if (!endsWithNoCase(f[1], ".png") && !isJpegPath(f[1])) {
+    return "picture must be .png or .jpg: \"" + std::string(f[1]) + "\"";
+  }
+  return readSize(f[2], "picture", entry);
+}
+
 std::optional<std::string> readSkeleton(const Fields& f, Entry& entry) {
-  if (f.size() != 4) return "skeleton wants: skeleton<TAB>name.json<TAB>name.atlas<TAB>anim=seconds,...";
+  if (f.size() != 4 && f.size() != 5) {
+    return "skeleton wants: skeleton<TAB>name.json<TAB>name.atlas<TAB>anim=seconds,...[<TAB>WxH]";
+  }
+  if (f.size() == 5) {
+    if (auto bad = readSize(f[4], "skeleton", entry)) return bad;
+  }
   if (!endsWithNoCase(f[1], ".json")) return "skeleton data must be .json: \"" + std::string(f[1]) + "\"";
   if (!endsWithNoCase(f[2], ".atlas")) return "atlas must be .atlas: \"" + std::string(f[2]) + "\"";
   if (auto bad = pathProblem(f[2])) return bad;

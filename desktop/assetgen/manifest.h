@@ -21,8 +21,8 @@ struct Entry {
   int line = 0;          ///< 1-based line number in the manifest
   std::string text;      ///< the whole line as written (keys the stamps)
   std::string path;      ///< relative to the asset root, case and spaces kept
-  int width = 0;         ///< picture
-  int height = 0;        ///< picture
+  int width = 0;         ///< picture; skeleton box (0: the default square)
+  int height = 0;        ///< picture; skeleton box
   std::string atlas;     ///< skeleton: atlas path
   std::vector<Animation> animations;  ///< skeleton, in manifest order
   double seconds = 0;    ///< sound length

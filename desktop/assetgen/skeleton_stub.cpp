@@ -43,6 +43,8 @@ void writeAnimation(JsonWriter& w, double seconds) {
 }  // namespace
 
 std::string skeletonJson(const Entry& skeleton) {
+  const int width = skeleton.width > 0 ? skeleton.width : kSkeletonSide;
+  const int height = skeleton.height > 0 ? skeleton.height : kSkeletonSide;
   rapidjson::StringBuffer buffer;
   JsonWriter w(buffer);
   w.StartObject();
@@ -52,9 +54,9 @@ std::string skeletonJson(const Entry& skeleton) {
   writeKey(w, "hash");
   w.String("placeholder");
   writeKey(w, "width");
-  w.Int(kSkeletonSide);
+  w.Int(width);
   writeKey(w, "height");
-  w.Int(kSkeletonSide);
+  w.Int(height);
   writeKey(w, "images");
   w.String("");
   w.EndObject();
@@ -88,11 +90,11 @@ std::string skeletonJson(const Entry& skeleton) {
   writeKey(w, kRegion);
   w.StartObject();
   writeKey(w, "y");
-  w.Int(kSkeletonSide / 2);
+  w.Int(height / 2);
   writeKey(w, "width");
-  w.Int(kSkeletonSide);
+  w.Int(width);
   writeKey(w, "height");
-  w.Int(kSkeletonSide);
+  w.Int(height);
   w.EndObject();
   w.EndObject();
   w.EndObject();

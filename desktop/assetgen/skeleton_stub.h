@@ -10,7 +10,8 @@ namespace assetgen {
 
 /// Side of the square atlas page picture, in pixels.
 constexpr int kAtlasPageSide = 128;
-/// The placeholder figure's size in skeleton units: figures are shown at scales 0.15 to 1.
+/// The placeholder figure's size in skeleton units unless its manifest line gives one: figures are
+/// shown at scales 0.15 to 1.
 constexpr int kSkeletonSide = 400;
 
 /// The skeleton JSON for a skeleton entry: each animation's largest key time is its listed length.

@@ -74,7 +74,10 @@ TEST_F(GeneratedAssets, EverySkeletonListsItsAnimationsWithTheirDurations) {
     doc.Parse(json.data(), json.size());
     ASSERT_FALSE(doc.HasParseError()) << "offset " << doc.GetErrorOffset();
     ASSERT_TRUE(doc.IsObject());
-    EXPECT_TRUE(doc.HasMember("skeleton") && doc["skeleton"].IsObject());
+    ASSERT_TRUE(doc.HasMember("skeleton") && doc["skeleton"].IsObject());
+    const int side = assetgen::kSkeletonSide;
+    EXPECT_EQ(doc["skeleton"]["width"].GetInt(), entry.width > 0 ? entry.width : side);
+    EXPECT_EQ(doc["skeleton"]["height"].GetInt(), entry.height > 0 ? entry.height : side);
     EXPECT_TRUE(doc.HasMember("bones") && doc["bones"].IsArray());
     ASSERT_TRUE(doc.HasMember("animations") && doc["animations"].IsObject());
     const auto& animations = doc["animations"];

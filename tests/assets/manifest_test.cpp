@@ -49,6 +49,7 @@ TEST(ManifestParser, ReadsEveryKindKeepingNamesExact) {
   EXPECT_EQ(spoon.animations[1].name, "throw");
   EXPECT_DOUBLE_EQ(spoon.animations[1].seconds, 0.5);
   EXPECT_DOUBLE_EQ(spoon.animations[2].seconds, 0);
+  EXPECT_EQ(spoon.width, 0) << "no box size: the default square";
 
   EXPECT_EQ(m.entries[3].kind, Kind::Sound);
   EXPECT_DOUBLE_EQ(m.entries[3].seconds, 0.15);
@@ -66,6 +67,16 @@ struct BadLine {
   const char* line;
   const char* why;  // part of the expected message
 };
+
+TEST(ManifestParser, ASkeletonLineMayGiveItsFigureSize) {
+  const Manifest m = parseManifest("skeleton\tflower/3egg.json\tflower/3egg.atlas\tstand=1,blust=0.6\t70x84\n");
+  ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
+  ASSERT_EQ(m.entries.size(), 1u);
+  EXPECT_EQ(m.entries[0].width, 70);
+  EXPECT_EQ(m.entries[0].height, 84);
+  ASSERT_EQ(m.entries[0].animations.size(), 2u);
+  EXPECT_EQ(m.entries[0].animations[1].name, "blust");
+}
 
 TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
   const BadLine cases[] = {
@@ -95,6 +106,9 @@ TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
       {"skeleton\tgift/box.json\tgift/box.atlas\t=1", "bad animation"},
       {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1,idle=2", "listed twice"},
       {"skeleton\tgift/box.json\tgift/box.atlas\tsay\"hi\"=1", "bad character in animation name"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t70", "bad skeleton size \"70\""},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t0x80", "bad skeleton size"},
+      {"skeleton\tgift/box.json\tgift/box.atlas\tidle=1\t70x80\textra", "skeleton wants"},
       {"sound\tsound/a.mp3", "sound wants"},
       {"sound\tsound/a.mp3\tfast", "bad sound length"},
       {"sound\tsound/a.mp3\t-1", "bad sound length"},

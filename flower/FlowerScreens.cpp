@@ -1,0 +1,48 @@
+// The flower game's screens for the runner's `--open`.
+
+#include "app/Common.h"
+#include "app/OpenScreens.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/sprite.h"
+#include "flower/Board.h"
+#include "flower/ScoreBoardLayer.h"
+
+namespace {
+
+// The board of a level as its file lays it out, under its score board, with no play on it.
+eng::Scene* boardPreview(int level) {
+    Common::currentLevel = level;
+    eng::Scene* scene = eng::Scene::create();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    eng::Sprite* background = eng::Sprite::create("game bg.jpg");
+    background->setPosition(win.width / 2, win.height / 2);
+    scene->addChild(background);
+
+    ScoreBoardLayer* scoreBoard = ScoreBoardLayer::create();
+    scoreBoard->setCurrentLavel(level);
+    scoreBoard->addScoreBoard();
+    scoreBoard->setPosition(0, win.height - scoreBoard->getContentSize().height);
+    scene->addChild(scoreBoard, 2);
+
+    Board* board = Board::create();
+    board->setIgnoreAnchorPointForPosition(false);
+    board->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    board->setPosition(0.5f * win.width, 0.44f * win.height);
+    scene->addChild(board, 4, 1);
+    board->drawBoardStructure(scene);
+    board->drawLevel(nullptr);
+    board->addHighlightSprite();
+    return scene;
+}
+
+const open_screens::Registrar kBoard({"flower-board", "N", "the board of flower level N as its level file lays it out",
+                                      [](const std::string& arg, std::string& error) {
+                                          int level = 0;
+                                          if (!open_screens::parseNumberArg("flower-board", arg, 1, 50, level, error))
+                                              return false;
+                                          eng::Director::getInstance()->replaceScene(boardPreview(level));
+                                          return true;
+                                      }});
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "flower/LevelFile.h"
+
+#include <climits>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace flower {
+namespace {
+
+// Calls fn(piece) for every non-empty piece of text between separators.
+template <class Fn>
+void forEachPiece(const std::string& text, char separator, Fn fn) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) fn(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+int readLevelToken(const std::string& token) {
+    size_t i = 0;
+    while (i < token.size() && isBlank(token[i])) ++i;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    long long v = 0;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        v = v * 10 + (token[i] - '0');
+        if (v >= limit) {
+            v = limit;
+            break;
+        }
+    }
+    return int(negative ? -v : v);
+}
+
+LevelFile LevelFile::parse(const std::string& text) {
+    LevelFile file;
+    file.found = true;
+    forEachPiece(text, '\n', [&](const std::string& line) {
+        int segment = 0;
+        forEachPiece(line, ';', [&](const std::string& seg) {
+            int token = 0;
+            forEachPiece(seg, ',', [&](const std::string& piece) {
+                const int v = readLevelToken(piece);
+                switch (segment) {
+                    case 0: file.eggCodes.push_back(v); break;
+                    case 1: file.cellCodes.push_back(v); break;
+                    case 2: file.eggNumbers.push_back(v); break;
+                    case 3: if (token < 4) file.levelUpOdds[token] = v; break;
+                    case 4: if (token < 7) file.dropOdds[token] = v; break;
+                    default: break;
+                }
+                ++token;
+            });
+            ++segment;
+        });
+    });
+    return file;
+}
+
+LevelFile LevelFile::load(int level) {
+    const std::string name = fileName(level);
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(name);
+    if (path.empty()) {
+        eng::log("Level file %s not found: every cell reads as a hole", name.c_str());
+        return LevelFile();
+    }
+    LevelFile file = parse(files->getStringFromFile(path));
+    file.reportShortLists(name);
+    return file;
+}
+
+void LevelFile::reportShortLists(const std::string& name) const {
+    const struct {
+        const char* what;
+        const std::vector<int>& list;
+    } lists[] = {{"egg codes", eggCodes}, {"cell codes", cellCodes}, {"egg numbers", eggNumbers}};
+    for (const auto& l : lists) {
+        if (l.list.size() < size_t(kCells))
+            eng::log("Level file %s holds %zu of 64 %s; the missing ones read 0", name.c_str(), l.list.size(), l.what);
+    }
+}
+
+}  // namespace flower

@@ -463,6 +463,8 @@ void Runner::enterBackground() {
     cancelFingers();
     if (eng::Application* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
     director()->stopAnimation();
+    // As the platform does when the app leaves the screen: writes the store may still hold land now.
+    eng::UserDefault::getInstance()->flush();
 }
 
 void Runner::enterForeground() {

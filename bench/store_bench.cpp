@@ -103,21 +103,4 @@ BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool ok = true;
-    for (const auto& [name, seconds] : reporter.byFunction) {
-        const double us = seconds * 1e6;
-        if (name.rfind("BM_Set", 0) != 0) continue;
-        bool pass = us <= kSetTargetUs;
-        ok = ok && pass;
-        std::printf("%s median %.2f us per set (target <= %.0f us): %s\n", name.c_str(), us, kSetTargetUs,
-                    pass ? "ok" : "TOO SLOW");
-    }
-    return ok ? 0 : 1;
-}
+int main(int argc, char** argv) { return bench::runWithTargetUs(argc, argv, "BM_Set", kSetTargetUs, " per set"); }

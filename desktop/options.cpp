@@ -86,6 +86,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             o.dumpStore = true;
         } else if (flag == "--no-host") {
             o.noHost = true;
+        } else if (flag == "--host-log") {
+            o.hostLog = true;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) return bad(v, "WxH between 16 and 8192 pixels");
@@ -172,6 +174,7 @@ std::string helpText() {
            "  --no-host             runs without the Java stand-in host (answers come from inside the process)\n"
            "  --host-version N      the version the host reports\n"
            "  --host-days N         the days since the last egg the host reports\n"
+           "  --host-log            prints every host call and native callback with its arguments and answer\n"
            "  --open NAME[=ARG]     opens one screen after launch (--open list prints every name)\n"
            "  --help                this text\n";
 }

@@ -14,6 +14,7 @@
 #include "drawer.h"
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/jni_bridge.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -249,6 +250,13 @@ int Runner::run(const MakeApplication& makeApplication) {
     // The played script counts as --script from here on (the store, the clock, the host's pace).
     if (options_.script.empty() && !commands.empty()) options_.script = scriptName_;
     if (!setUp()) return 1;
+    if (options_.hostLog) {
+        // Callbacks arrive on the host's threads: one line at a time.
+        eng::JniBridge::setTrace([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(hostLogMutex_);
+            out_ << "host: " << line << "\n" << std::flush;
+        });
+    }
     const int code = play(makeApplication, commands);
     if (options_.dumpStore) dumpStore();
     finish();
@@ -314,6 +322,7 @@ int Runner::play(const MakeApplication& makeApplication, const std::vector<Scrip
 }
 
 void Runner::finish() {
+    if (options_.hostLog) eng::JniBridge::setTrace({});
     eng::setMessageBoxHandler({});
     if (audioInstalled_) eng::AudioEngine::getInstance()->setBackend(nullptr);
     audioInstalled_ = false;

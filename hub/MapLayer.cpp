@@ -76,6 +76,12 @@ eng::Scene* MapLayer::createScene() {
     return scene;
 }
 
+void MapLayer::openAsOnlyScene() {
+    eng::Director* director = eng::Director::getInstance();
+    director->popToRootScene();
+    director->replaceScene(createScene());
+}
+
 MapLayer* MapLayer::create() { return eng::createWith<MapLayer>(); }
 
 MapLayer::~MapLayer() = default;

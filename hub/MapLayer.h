@@ -39,6 +39,9 @@ public:
     static constexpr int TAG_SHOP_POPUP = 104;
 
     static eng::Scene* createScene();
+    /// Leaves a mini-game for a new map that becomes the only scene: the stack unwinds to its
+    /// root, which the new map replaces, so old maps do not pile up under the mini-games.
+    static void openAsOnlyScene();
     static MapLayer* create();
     bool init() override;
     ~MapLayer() override;

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/GameApplication.h"
+#include "app/HostCallbacks.h"
 #include "app/OpenScreens.h"
 #include "engine/files.h"
 #include "engine/jni_bridge.h"
@@ -138,6 +139,24 @@ TEST_F(GameRunTest, AScriptedRunWithoutAStorePlaysOnAFreshOneAndLeavesThePlayers
     eng::UserDefault::open(player);
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("total_count_coin"), 42);
     EXPECT_EQ(eng::UserDefault::getInstance()->allValues().size(), 2u);
+}
+
+TEST_F(GameRunTest, HostLogPrintsEveryHostCallAndNativeCallback) {
+    for (bool hostLog : {true, false}) {
+        SCOPED_TRACE(hostLog ? "--host-log" : "without --host-log");
+        Options o = options("wait 0.1\n");
+        o.hostLog = hostLog;
+        open_screens::Entry purchase{"purchase", "", "", [](const std::string&, std::string&) {
+                                         HostCallbacks::purchaseCompleted(5);
+                                         return true;
+                                     }};
+        ASSERT_EQ(run(o, &purchase), 0) << err.str();
+        const bool shown = out.str().find("host: call com.tollavine/AppActivity.getCurrentVersion()I () -> 11\n") !=
+                           std::string::npos;
+        EXPECT_EQ(shown, hostLog) << out.str();
+        EXPECT_EQ(out.str().find("host: callback nativeUpdateGoldOrGemsOnPurchase(5)\n") != std::string::npos, hostLog)
+            << out.str();
+    }
 }
 
 // The map container's place and the avatar's track-1 animation in a scene tree.

@@ -21,6 +21,7 @@
 #include "run/GameScreenRun.h"
 #include "run/RunLayout.h"
 #include "run/RunNavigation.h"
+#include "run/RunTexts.h"
 
 using eng::Vec2;
 using layout::placeAt;
@@ -40,23 +41,6 @@ namespace {
 // the leaderboard in thousandths.
 bool inThousandths(int mode) { return mode == CLASSIC || mode == RUSH; }
 
-std::string bestText(int mode, float best) {
-    char buf[64];
-    if (inThousandths(mode)) std::snprintf(buf, sizeof buf, "Best : %0.3f", double(best));
-    else std::snprintf(buf, sizeof buf, "Best : %d", int(best));
-    return buf;
-}
-
-const char* title(int mode) {
-    switch (mode) {
-        case ARCADE: return "Arcade Mode";
-        case CLASSIC: return "Classic Mode";
-        case ZEN: return "Zen Mode";
-        case RELAY: return "Relay Mode";
-        case RUSH: return "Rush Mode";
-        default: return "";
-    }
-}
 }  // namespace
 
 GameOverPopupRun* GameOverPopupRun::createPopUp(GameControllerRun* controller) {
@@ -98,7 +82,7 @@ bool GameOverPopupRun::init(GameControllerRun* record) {
     placeAt(icon, picture, 0.5f, 0.96f);
     icon->setScale(1.4f);
     picture->addChild(icon);
-    eng::Label* heading = layout::label(title(mode), run::kObelix, 40, eng::Color4B::BLACK);
+    eng::Label* heading = layout::label(run::modeTitle(mode), run::kObelix, 40, eng::Color4B::BLACK);
     placeAt(heading, picture, 0.5f, 0.8f);
     picture->addChild(heading);
 
@@ -165,7 +149,7 @@ bool GameOverPopupRun::init(GameControllerRun* record) {
             eng::DelayTime::create(1), eng::ScaleTo::create(0.3f, 1.4f), eng::Repeat::create(swing(), 2),
             eng::ScaleTo::create(0.3f, 1))));
     }
-    bestLabel->setString(bestText(mode, best));
+    bestLabel->setString(run::bestText(mode, best));
 
     const bool classicShort = mode == CLASSIC && controller->score < controller->targetScore;
     if (classicShort) {

@@ -2,18 +2,12 @@
 
 #include "engine/director.h"
 #include "hub/MapLayer.h"
+#include "run/ModeSelectionScreen.h"
 
 namespace run {
 
-void openModeScreen() {
-    // The mode screen comes with the run game's menus; until then the game returns to the map.
-    returnToMap();
-}
+void openModeScreen() { eng::Director::getInstance()->replaceScene(ModeSelectionScreen::createScene()); }
 
-void returnToMap() {
-    eng::Director* director = eng::Director::getInstance();
-    director->popToRootScene();
-    director->replaceScene(MapLayer::createScene());
-}
+void returnToMap() { MapLayer::openAsOnlyScene(); }
 
 }  // namespace run

@@ -4,6 +4,8 @@
 #include "engine/director.h"
 #include "run/GameControllerRun.h"
 #include "run/GameScreenRun.h"
+#include "run/ModeSelectionScreen.h"
+#include "run/TopScoresLayer.h"
 
 namespace {
 
@@ -16,5 +18,17 @@ const open_screens::Registrar kLevel({"run-level", "M",
                                           eng::Director::getInstance()->pushScene(GameScreenRun::createScene(ARCADE + m));
                                           return true;
                                       }});
+
+const open_screens::Registrar kMode({"run-mode", "", "the run game's mode screen, as the game zone opens it",
+                                     [](const std::string&, std::string&) {
+                                         eng::Director::getInstance()->pushScene(ModeSelectionScreen::createScene());
+                                         return true;
+                                     }});
+
+const open_screens::Registrar kBest({"run-best", "", "the run game's best scores",
+                                     [](const std::string&, std::string&) {
+                                         eng::Director::getInstance()->pushScene(TopScoresLayer::createScene());
+                                         return true;
+                                     }});
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/label.h"
 #include "engine/skeleton.h"
 #include "run/GameOverPopupRun.h"
+#include "run/ModeSelectionScreen.h"
+#include "run/TopScoresLayer.h"
 #include "support/run_stage.h"
 
 namespace {
@@ -207,7 +209,7 @@ TEST_F(RunPlayTest, TheBackKeyLeavesOnlyWhileTheGameIsNeitherOverNorPaused) {
     stage.tapNode(screen->backButton);
     stage.advance(0.4);
     EXPECT_EQ(stage.screen(), nullptr) << "the top bar's back button still leaves";
-    EXPECT_NE(stage.map(), nullptr);
+    EXPECT_NE(stage.findType<ModeSelectionScreen>(), nullptr);
     EXPECT_EQ(stage.director()->getSceneCount(), 1u);
 }
 
@@ -216,6 +218,7 @@ TEST_F(RunPlayTest, TheBackKeyBeforeTheFirstTapLeavesTheRunGame) {
     stage.back();
     stage.step(2);
     EXPECT_EQ(stage.screen(), nullptr);
+    EXPECT_NE(stage.findType<ModeSelectionScreen>(), nullptr);
 }
 
 }  // namespace
@@ -235,6 +238,21 @@ TEST(RunOpenScreens, RunLevelOpensTheModeByItsPlaceOverTheMap) {
     ASSERT_NE(stage.screen(), nullptr);
     EXPECT_EQ(stage.screen()->controller()->mode, RUSH);
     EXPECT_EQ(stage.director()->getSceneCount(), 2u) << "pushed over the map, as the game zone opens it";
+}
+
+TEST(RunOpenScreens, TheModeScreenAndTheBestScoresOpenOverTheMap) {
+    for (const char* name : {"run-mode", "run-best"}) {
+        eng::test::RunStage stage;
+        stage.runMap();
+        std::string error;
+        ASSERT_TRUE(open_screens::find(name)->open("", error)) << name;
+        stage.step();
+        EXPECT_EQ(stage.director()->getSceneCount(), 2u) << name;
+        const bool mode = stage.findType<ModeSelectionScreen>() != nullptr;
+        const bool best = stage.findType<TopScoresLayer>() != nullptr;
+        EXPECT_EQ(mode, std::string(name) == "run-mode");
+        EXPECT_EQ(best, std::string(name) == "run-best");
+    }
 }
 
 }  // namespace

@@ -757,7 +757,7 @@ void MapLayer::Wumb_call_tutorial(eng::Ref* sender) {
 // ---------------------------------------------------------------- wheel cool-down
 
 void MapLayer::spinUpdateTimediff() {
-    spinElapsed = stamp::secondsSince("TIME_FOR_SPIN_START");
+    spinElapsed = stamp::cooldownSecondsSince("TIME_FOR_SPIN_START");
     store()->getDoubleForKey("TIME_KEY", 0);
 }
 

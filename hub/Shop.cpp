@@ -299,9 +299,7 @@ void Shop::RewardBonousCoin() {
 }
 
 void Shop::shopUpdateTimediff() {
-    // A stamp ahead of the clock (set back) makes the countdown longer, as it does for the wheel;
-    // the floor only keeps the cool-down arithmetic inside the int range.
-    freeElapsed = std::max(stamp::secondsSince("TIME_FOR_COIN_GET"), -1000000000);
+    freeElapsed = stamp::cooldownSecondsSince("TIME_FOR_COIN_GET");
 }
 
 void Shop::shopTimer() {

@@ -91,6 +91,25 @@ TEST_F(MapBarsTest, AnOldStampShowsTheWheelReadyAndAComeBackEndsTheCountdown) {
     EXPECT_FALSE(stage.store()->getBoolForKey("timerStart"));
 }
 
+TEST_F(MapBarsTest, AStampNinetyYearsAheadKeepsTheWheelLockedWithItsCountdown) {
+    // A device clock once set forward: the stamp lies beyond the int range of seconds ahead.
+    stage.setClock("2026-06-01 12:00:00");
+    Time_HMS ahead = Common::getCurrentTime();
+    ahead.hours += 90 * 365 * 24;
+    stamp::write("TIME_FOR_SPIN_START", ahead);
+    build();
+    EXPECT_TRUE(stage.store()->getBoolForKey("timerStart"));
+    EXPECT_EQ(map->spinIcon->getFileName(), "spin/disableSpin.png");
+    for (int tick = 0; tick < 3; ++tick) {
+        stage.advance(1.0);
+        EXPECT_EQ(map->spinCountdownLabel->getString(), "49:46:39");  // of 1,000,043,199 s
+        EXPECT_TRUE(stage.store()->getBoolForKey("timerStart"));
+        EXPECT_EQ(map->spinIcon->getFileName(), "spin/disableSpin.png");
+    }
+    stage.tapNode(map->spinButton);
+    EXPECT_FALSE(Spin::isLayerCreated);
+}
+
 TEST_F(MapBarsTest, BackWithNothingOpenNeverEndsTheScene) {
     build();
     stage.back();

@@ -145,7 +145,12 @@ void Runner::setUpClock() {
         eng::sys::useRealClock();
     }
     director()->setClockFollowsFrames(fixedClock_);
-    if (options_.seed) eng::sys::srand48(*options_.seed);
+    // Without a seed the generator starts as in a new process, so a run plays the same in a test.
+    if (options_.seed) {
+        eng::sys::srand48(*options_.seed);
+    } else {
+        eng::sys::setRandomSource({});
+    }
 }
 
 bool Runner::openTarget() {

@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,31 @@ TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {
             EXPECT_EQ(out.str().find("TutorialLayer"), std::string::npos);
         }
     }
+}
+
+TEST_F(GameRunTest, HeadlessWithoutAScriptPlaysTheDemoTourOnAFreshStore) {
+    Options o = options("");
+    o.script.clear();
+    o.seed.reset();  // the tour is played as a new user starts it
+    o.dumpStore = true;
+    ASSERT_EQ(run(o), 0) << err.str();
+    std::vector<std::string> shots;
+    for (const auto& file : fs::directory_iterator(o.shotsDir)) shots.push_back(file.path().filename().string());
+    std::sort(shots.begin(), shots.end());
+    const std::vector<std::string> tour = {
+        "01-tutorial-bubble.png", "02-tutorial-avatar-picker.png", "03-tutorial-catch.png", "04-tutorial-throw.png",
+        "05-tutorial-caught.png", "06-map.png",  "07-walked.png",  "08-pick-up.png", "09-catch.png",
+        "10-catch-throw.png",     "11-caught.png", "12-wheel.png", "13-wheel-prize.png"};
+    EXPECT_EQ(shots, tour);
+    // What the tour did: the tutorial monster and one from the map caught; the 3 balls the tutorial
+    // leaves, one picked up, one thrown and the wheel's 8; the energy spent on the walk.
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("key_wumblet_collect_1=2\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("key_tutorial3=true\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("numberOfBalls=11\n"), std::string::npos) << dump;
+    const size_t energy = dump.find("saveHealtPercentage=");
+    ASSERT_NE(energy, std::string::npos) << dump;
+    EXPECT_LT(std::stod(dump.substr(energy + 20)), 90.0) << dump;
 }
 
 TEST_F(GameRunTest, ABadArgumentEndsTheRunWithTheEntrysMessage) {

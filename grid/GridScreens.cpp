@@ -1,6 +1,7 @@
-// The grid game's screens for the runner's `--open`.
+// The grid game's screens for the runner's `--open` and for the screens outside the game that open it.
 
 #include "app/CommonNuts.h"
+#include "app/GameScenes.h"
 #include "app/OpenScreens.h"
 #include "engine/director.h"
 #include "grid/GameScene_Nuts.h"
@@ -9,6 +10,10 @@
 #include "grid/LevelScene.h"
 
 namespace {
+
+// The grid game's first scenes for the screens outside it (the home screen and its settings).
+const game_scenes::Provider kListScene(game_scenes::Entry::GridLevelList, &LevelScene::createScene);
+const game_scenes::Provider kTutorialScene(game_scenes::Entry::GridTutorial, &HelpLevel::createScene);
 
 // The game zone pushes the grid game over the map and its screens replace one another, so a
 // grid screen opened by name sits over the map as well.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameScenes.h"
 #include "engine/label.h"
 #include "engine/particles.h"
 #include "engine/platform.h"
@@ -235,4 +236,15 @@ TEST(GridLevelListTest, TheMapCarriesTheRainTheSunflowersAndTheTurbines) {
     stage.advance(1.0);
     EXPECT_LT(fans[0]->getRotation(), 0) << "turbine 1 turns one way";
     EXPECT_GT(fans[1]->getRotation(), 0) << "turbine 2 the other";
+}
+
+TEST(GridLevelListTest, ScreensOutsideTheGameOpenTheListAndTheTutorial) {
+    ListStage stage;
+    stage.runMap();
+    ASSERT_TRUE(game_scenes::replaceRunningScene(game_scenes::Entry::GridLevelList));
+    stage.step();
+    EXPECT_NE(stage.findType<LevelScene>(stage.scene()), nullptr);
+    ASSERT_TRUE(game_scenes::replaceRunningScene(game_scenes::Entry::GridTutorial));
+    stage.step();
+    EXPECT_NE(stage.findType<HelpLevel>(stage.scene()), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "grid/LevelScene.h"
 #include "hub/GameZoneRules.h"
 #include "hub/Layout.h"
 #include "run/ModeSelectionScreen.h"
@@ -135,7 +136,7 @@ void GameZoneLayer::applyLocks(int level) {
     }
 }
 
-void GameZoneLayer::First_button_call(eng::Ref*) { eng::log("game zone: the grid game's level list is not built yet"); }
+void GameZoneLayer::First_button_call(eng::Ref*) { push(LevelScene::createScene()); }
 
 void GameZoneLayer::Second_button_call(eng::Ref*) { push(ModeSelectionScreen::createScene()); }
 

@@ -13,6 +13,7 @@
 #include "engine/progress.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+#include "grid/LevelScene.h"
 #include "hub/GameZoneLayer.h"
 #include "hub/InventryLayer.h"
 #include "hub/Shop.h"
@@ -276,29 +277,41 @@ TEST_F(GameZoneTest, TheFlowerTileHidesTheBanner) {
     EXPECT_TRUE(hidden);
 }
 
-TEST_F(GameZoneTest, TenVisitsToTheRunGameEachLeaveOneMapAndNoNodesBehind) {
+TEST_F(GameZoneTest, TenVisitsToEachGameLeaveOneMapAndNoNodesBehind) {
+    // Each tile's first screen, and its way home: the back key.
+    struct Case {
+        const char* game;
+        eng::MenuItem* GameZoneLayer::*tile;
+        bool (*opened)(const MapStage&);
+    } cases[] = {
+        {"grid", &GameZoneLayer::gridTile, [](const MapStage& s) { return s.findType<LevelScene>() != nullptr; }},
+        {"run", &GameZoneLayer::runTile, [](const MapStage& s) { return s.findType<ModeSelectionScreen>() != nullptr; }},
+    };
     eng::InProcessHost::setResult(AppActivityClassName, "getCurrentVersion", "()I", 11);
+    stage.store()->setIntegerForKey("islevels", 8);  // every tile open
     stage.runMap();
     stage.step();
     const size_t baseline = eng::Node::liveCount();
-    for (int visit = 1; visit <= 10; ++visit) {
-        SCOPED_TRACE("visit " + std::to_string(visit));
-        eng::Weak<MapLayer> left(stage.map());
-        stage.tapNode(stage.map()->gameZoneButton);
-        stage.step();
-        ASSERT_NE(zone(), nullptr);
-        stage.tapNode(zone()->runTile);
-        stage.step();
-        ASSERT_NE(stage.findType<ModeSelectionScreen>(), nullptr);
-        EXPECT_EQ(scenes(), 2);
-        stage.back();  // the mode screen's way home
-        stage.step(2);
-        ASSERT_NE(stage.map(), nullptr);
-        EXPECT_EQ(left.get(), nullptr) << "the map that pushed the visit is gone with its overlay";
-        EXPECT_EQ(scenes(), 1);
-        EXPECT_EQ(zone(), nullptr);
-        EXPECT_FALSE(GameZoneLayer::islayerCreated);
-        EXPECT_EQ(eng::Node::liveCount(), baseline);
+    for (const Case& c : cases) {
+        for (int visit = 1; visit <= 10; ++visit) {
+            SCOPED_TRACE(std::string(c.game) + " visit " + std::to_string(visit));
+            eng::Weak<MapLayer> left(stage.map());
+            stage.tapNode(stage.map()->gameZoneButton);
+            stage.step();
+            ASSERT_NE(zone(), nullptr);
+            stage.tapNode(zone()->*c.tile);
+            stage.step();
+            ASSERT_TRUE(c.opened(stage));
+            EXPECT_EQ(scenes(), 2) << "pushed over the map";
+            stage.back();
+            stage.step(2);
+            ASSERT_NE(stage.map(), nullptr);
+            EXPECT_EQ(left.get(), nullptr) << "the map that pushed the visit is gone with its overlay";
+            EXPECT_EQ(scenes(), 1);
+            EXPECT_EQ(zone(), nullptr);
+            EXPECT_FALSE(GameZoneLayer::islayerCreated);
+            EXPECT_EQ(eng::Node::liveCount(), baseline);
+        }
     }
 }
 

@@ -173,7 +173,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
             case Kind::Up:
                 if (!down.erase(cmd.finger)) return fail("up: " + finger + " is not down");
                 break;
-            case Kind::Cancel: down.clear(); break;
+            case Kind::Cancel:
+            case Kind::Background: down.clear(); break;  // leaving the screen cancels them too
             case Kind::Tap:
             case Kind::Hold:
             case Kind::Drag:

@@ -32,8 +32,8 @@ struct ScriptError {
 constexpr int kMaxFinger = 9;
 
 /// Parses the whole script; stops at the first bad line and reports it. Fingers are checked in
-/// script order: `down` needs the finger up, `move` and `up` need it down, `cancel` lifts every
-/// finger, and tap, hold and drag need finger 0 up.
+/// script order: `down` needs the finger up, `move` and `up` need it down, `cancel` and
+/// `background` lift every finger, and tap, hold and drag need finger 0 up.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error);
 
 const char* commandName(ScriptCommand::Kind kind);

@@ -85,6 +85,11 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"duel", {"", " StartGame tag="}},
     {"duel-training", {"", " GameTraining tag="}},
     {"duel-select", {"", " GamePlay tag="}},
+    {"home", {"", " HomeScene tag="}},
+    {"settings", {"", " SettingLayer tag="}},
+    {"rate", {"", " RateusPopup tag="}},
+    {"splash", {"", " SplashScene tag="}},
+    {"promotion", {"", " OtherGameAd tag="}},
 };
 
 TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {

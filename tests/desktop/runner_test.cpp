@@ -160,6 +160,14 @@ TEST_F(RunnerTest, TwoFingersReachTwoClaimersAndCancelEndsEveryFingerThatIsDown)
     EXPECT_EQ(app.right, (std::vector<std::string>{"began 1", "moved 1", "ended 1", "began 2", "cancelled 2"}));
 }
 
+TEST_F(RunnerTest, GoingToTheBackgroundCancelsTheFingersThatAreDown) {
+    HalvesApplication app;
+    Runner r(options("down 100 500\ndown 1 600 500\nbackground\nwait 0.5\nforeground\nwait 0.1\n"), out, err);
+    ASSERT_EQ(r.run([&app] { return &app; }), 0) << err.str();
+    EXPECT_EQ(app.left, (std::vector<std::string>{"began 0", "cancelled 0"}));
+    EXPECT_EQ(app.right, (std::vector<std::string>{"began 1", "cancelled 1"}));
+}
+
 TEST_F(RunnerTest, HeadlessWithAScreenToOpenAndNoScriptWritesOneShotNamedForIt) {
     Options o = options("");
     o.open = "catch=3";

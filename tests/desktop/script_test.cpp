@@ -131,6 +131,7 @@ TEST(ScriptParser, BadLinesStopTheParseWithTheirLineAndWhatIsWrong) {
         {"down 1 1 2\nup 1 2\n", 2, "up: finger 0 is not down"},
         {"down 3 1 2\ndown 3 5 5\n", 2, "down: finger 3 is down already"},
         {"down 1 1 2\ncancel\nmove 1 3 3\n", 3, "move: finger 1 is not down"},
+        {"down 1 1 2\nbackground\nforeground\nup 1 3 3\n", 4, "up: finger 1 is not down"},
         {"down 1 2\ntap 5 5\n", 2, "tap uses finger 0, which is down"},
         {"down 1 2\ndrag 1 1 2 2 0.1\n", 2, "drag uses finger 0"},
         {"down 10 1 2\n", 1, "down: finger \"10\" is not a finger id 0..9"},

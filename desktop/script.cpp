@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -170,6 +171,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
             double v = 0;
             if (!parseNumber(tok, v))
                 return fail(std::string(syntax->name) + ": \"" + tok + "\" is not a number");
+            if (args[k] != 'S' && std::fabs(v) > double(FLT_MAX))
+                return fail(std::string(syntax->name) + ": \"" + tok + "\" is out of range");
             if (args[k] == 'S') {
                 if (v < 0) return fail(std::string(syntax->name) + ": seconds must not be negative, got " + tok);
                 if (v > kMaxSeconds) return fail(std::string(syntax->name) + ": at most 86400 seconds, got " + tok);

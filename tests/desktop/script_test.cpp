@@ -113,6 +113,8 @@ TEST(ScriptParser, BadLinesStopTheParseWithTheirLineAndWhatIsWrong) {
         {"tap 1 2x\n", 1, "\"2x\" is not a number"},
         {"tap nan 2\n", 1, "\"nan\" is not a number"},
         {"tap 1 inf\n", 1, "\"inf\" is not a number"},
+        {"tap 1e300 5\n", 1, "tap: \"1e300\" is out of range"},
+        {"drag 0 0 5 -1e39 1\n", 1, "drag: \"-1e39\" is out of range"},
         {"hold 1 2\n", 1, "hold takes X Y S, got 2 values"},
         {"hold 1 2 -1\n", 1, "hold: seconds must not be negative"},
         {"drag 1 2 3 4\n", 1, "drag takes X1 Y1 X2 Y2 S, got 4 values"},

@@ -109,6 +109,17 @@ TEST_F(RunGameTest, TheFirstTouchStartsTheRunAndTheShipMovesTwiceAsFarAsTheFinge
     EXPECT_FLOAT_EQ(game->ship->getPositionY(), start.y + 10);
 }
 
+TEST_F(RunGameTest, StoredChoicesOutOfRangeFlyShipOneAndColourSetZero) {
+    stage.store()->setIntegerForKey("play", 9);
+    stage.store()->setIntegerForKey("name", -3);
+    startRun();
+    EXPECT_EQ(game->ship->getFileName(), "player1.png");
+    ASSERT_TRUE(stepUntil([this] { return !barNodes().empty(); }, 0.5));
+    EXPECT_EQ(barNodes()[0]->getColor(), eng::Color3B(0, 0, 255));  // set 0 at speed level 1
+    EXPECT_EQ(stage.countLogged("stored ship 9 is not 1..7"), 1u);
+    EXPECT_EQ(stage.countLogged("stored colour set -3 is not 0..9"), 1u);
+}
+
 // ---------------------------------------------------------------- the clock and its coins
 
 TEST_F(RunGameTest, TheClockShowsTheSubCountAndEachSecondPaysByTheSpeedLevel) {

@@ -5,6 +5,7 @@
 #include "app/AddSpineAnimation.h"
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/Invite.h"
 #include "app/SoundController.h"
 #include "app/TouchBackdrop.h"
 #include "app/UserDefaultHandler.h"
@@ -21,7 +22,6 @@
 #include "flower/Achievement.h"
 #include "flower/DailyRewardPopup.h"
 #include "flower/FlowerLook.h"
-#include "flower/Invite.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
 #include "flower/NoMoreLivePopup.h"
@@ -363,7 +363,7 @@ void LevelSelectionScene::rewardBtnClicked(eng::Ref*) { Common::showRewardVideo(
 
 void LevelSelectionScene::inviteBtnClicked(eng::Ref*) {
     SoundController::playEffectSound(0);
-    inviteFriends();
+    invite::inviteFriends();
 }
 
 void LevelSelectionScene::onKeyReleased(int keyCode, eng::Event*) {

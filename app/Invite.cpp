@@ -1,11 +1,11 @@
-#include "flower/Invite.h"
+#include "app/Invite.h"
 
 #include <string>
 
 #include "engine/platform.h"
 #include "engine/store.h"
 
-namespace flower {
+namespace invite {
 
 void inviteFriends() {
     eng::SocialPlugin::getInstance()->appRequest(
@@ -22,4 +22,4 @@ void inviteFriends() {
         });
 }
 
-}  // namespace flower
+}  // namespace invite

@@ -1,17 +1,11 @@
 #include "flower/TurnModel.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "engine/log.h"
 #include "flower/LevelTables.h"
 
 namespace flower {
-
-namespace {
-bool contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-}  // namespace
 
 // ---------------------------------------------------------------- start and the clock
 
@@ -101,16 +95,6 @@ void TurnModel::run(Pending& p) {
 }
 
 // ---------------------------------------------------------------- small operations
-
-void TurnModel::logLine(const char* format, ...) const {
-    if (!options_.logging) return;
-    char buf[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    eng::log("%s", buf);
-}
 
 void TurnModel::sound(int effect) {
     if (view_) view_->soundPlayed(effect);
@@ -202,32 +186,40 @@ bool TurnModel::eligible(int id) const {
     return f.number >= 1 && f.type != kHardEgg && board_.cell(f.row, f.column).type != kFrozenCell;
 }
 
-std::vector<int> TurnModel::runRule(const std::vector<int>& already, const std::vector<int>& segment,
-                                    const std::vector<int>* taken, std::vector<std::vector<int>>* runs) const {
-    std::vector<int> result, list, run;
-    if (segment.empty()) return result;
-    auto usable = [&](int id) { return eligible(id) && !(taken && contains(*taken, id)); };
-    int p = board_.flower(segment.front()).number;
+namespace {
+constexpr uint8_t kFound = 1, kUpRight = 2, kUpLeft = 4;
+}  // namespace
+
+void TurnModel::markFound(const std::vector<int>& ids, size_t from) {
+    for (size_t i = from; i < ids.size(); ++i) marks_[size_t(ids[i])] |= kFound;
+}
+
+bool TurnModel::runRule(const Segment& segment, uint8_t directionBit, std::vector<int>& out) {
+    if (segment.size == 0) return false;
+    auto usable = [&](int id) { return eligible(id) && !(marks_[size_t(id)] & directionBit); };
+    Segment list, run;
+    bool taken = false;
+    int p = board_.flower(segment.ids[0]).number;
     int n = 0;
     auto close = [&] {
-        if (n > 2) {
-            result.insert(result.end(), list.begin(), list.end());
-            if (runs) runs->push_back(run);
-        }
+        if (n <= 2) return;
+        out.insert(out.end(), list.ids, list.ids + list.size);
+        for (int i = 0; i < run.size; ++i) marks_[size_t(run.ids[i])] |= directionBit;
+        taken = taken || list.size > 0;
     };
-    for (int id : segment) {
+    for (int i = 0; i < segment.size; ++i) {
+        const int id = segment.ids[i];
         if (p >= 1 && board_.flower(id).number == p && usable(id)) {
             ++n;
-            run.push_back(id);
-            if (!contains(already, id)) list.push_back(id);
+            run.push(id);
+            if (!(marks_[size_t(id)] & kFound)) list.push(id);
             continue;
         }
         close();
-        list.clear();
-        run.clear();
+        list.size = run.size = 0;
         if (usable(id)) {
-            list = {id};
-            run = {id};
+            list.push(id);
+            run.push(id);
             n = 1;
             p = board_.flower(id).number;
         } else {
@@ -235,42 +227,40 @@ std::vector<int> TurnModel::runRule(const std::vector<int>& already, const std::
         }
     }
     close();
-    return result;
+    return taken;
 }
 
-void TurnModel::judge(const std::vector<int>& segment, std::vector<int>& found) {
-    const std::vector<int> taken = runRule(found, segment, nullptr, nullptr);
-    if (taken.empty()) return;
+void TurnModel::judge(const Segment& segment, std::vector<int>& found) {
+    const size_t before = found.size();
+    if (!runRule(segment, 0, found)) return;
+    markFound(found, before);
     if (view_) {
         std::vector<CellRef> cells;
-        for (int id : segment) cells.push_back({board_.flower(id).row, board_.flower(id).column});
+        for (int i = 0; i < segment.size; ++i) {
+            const Flower& f = board_.flower(segment.ids[i]);
+            cells.push_back({f.row, f.column});
+        }
         view_->cellsBlinked(cells);
     }
-    found.insert(found.end(), taken.begin(), taken.end());
 }
 
 void TurnModel::diagonalRuns(std::vector<int>& found) {
     std::vector<int> result;
-    std::vector<int> takenBy[2];  // up-right, up-left
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             if (board_.cell(r, c).isEmpty()) continue;
-            for (int d = 0; d < 2; ++d) {
-                const int dc = d == 0 ? 1 : -1;
-                std::vector<int> walk;
+            for (const int dc : {1, -1}) {
+                Segment walk;
                 for (int rr = r, cc = c; BoardModel::inside(rr, cc) && !board_.cell(rr, cc).isEmpty(); ++rr, cc += dc)
-                    walk.push_back(board_.cell(rr, cc).flower);
-                std::vector<std::vector<int>> runs;
-                const std::vector<int> taken = runRule(found, walk, &takenBy[d], &runs);
-                for (const auto& run : runs) takenBy[d].insert(takenBy[d].end(), run.begin(), run.end());
-                if (taken.empty()) continue;
-                result.insert(result.end(), taken.begin(), taken.end());
-                if (view_) {
-                    std::vector<CellRef> cells;
-                    for (const auto& run : runs)
-                        for (int id : run) cells.push_back({board_.flower(id).row, board_.flower(id).column});
-                    view_->cellsBlinked(cells);
+                    walk.push(board_.cell(rr, cc).flower);
+                const size_t before = result.size();
+                if (!runRule(walk, dc > 0 ? kUpRight : kUpLeft, result) || !view_) continue;
+                std::vector<CellRef> cells;
+                for (size_t i = before; i < result.size(); ++i) {
+                    const Flower& f = board_.flower(result[i]);
+                    cells.push_back({f.row, f.column});
                 }
+                view_->cellsBlinked(cells);
             }
         }
     }
@@ -283,23 +273,24 @@ void TurnModel::calculateEggsToRemove() {
         return;
     }
     std::vector<int> found;
-    std::vector<int> rowSegment, columnSegment[kColumns];
+    marks_.assign(size_t(board_.flowerCount()), 0);
+    Segment rowSegment, columnSegment[kColumns];
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const CellState& cell = board_.cell(r, c);
             if (!cell.isEmpty()) {
-                rowSegment.push_back(cell.flower);
-                columnSegment[c].push_back(cell.flower);
+                rowSegment.push(cell.flower);
+                columnSegment[c].push(cell.flower);
             }
-            if ((cell.isEmpty() || c == kColumns - 1) && !rowSegment.empty()) {
-                logLine("Horizontal EggRemove Function Called  :: Size :: %zd", rowSegment.size());
+            if ((cell.isEmpty() || c == kColumns - 1) && rowSegment.size > 0) {
+                logLine("Horizontal EggRemove Function Called  :: Size :: %zd", size_t(rowSegment.size));
                 judge(rowSegment, found);
-                rowSegment.clear();
+                rowSegment.size = 0;
             }
-            if ((cell.isEmpty() || r == kRows - 1) && !columnSegment[c].empty()) {
-                logLine("Vertical EggRemove Function Called :: Size :: %zd", columnSegment[c].size());
+            if ((cell.isEmpty() || r == kRows - 1) && columnSegment[c].size > 0) {
+                logLine("Vertical EggRemove Function Called :: Size :: %zd", size_t(columnSegment[c].size));
                 judge(columnSegment[c], found);
-                columnSegment[c].clear();
+                columnSegment[c].size = 0;
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/sys.h"
 #include "flower/BoardModel.h"
 #include "flower/ScoreModel.h"
@@ -210,10 +211,20 @@ private:
     // turn (TurnModel.cpp)
     void calculateEggsToRemove();
     bool eligible(int id) const;
-    void judge(const std::vector<int>& segment, std::vector<int>& found);
-    std::vector<int> runRule(const std::vector<int>& already, const std::vector<int>& segment,
-                             const std::vector<int>* taken, std::vector<std::vector<int>>* runs) const;
+    /// A row, column or diagonal stretch of occupied cells, in order.
+    struct Segment {
+        int ids[kRows];
+        int size = 0;
+        void push(int id) { ids[size++] = id; }
+    };
+    void judge(const Segment& segment, std::vector<int>& found);
+    /// Appends what the run rule takes from the segment to `out` (flowers marked as found are not
+    /// taken again, except the first of a run opened after a break). With a direction bit, flowers
+    /// of that direction's earlier runs neither continue nor open a run, and every run taken gets
+    /// the bit. Returns whether anything was taken.
+    bool runRule(const Segment& segment, uint8_t directionBit, std::vector<int>& out);
     void diagonalRuns(std::vector<int>& found);
+    void markFound(const std::vector<int>& ids, size_t from);
     void removeEggs(const std::vector<int>& found);
     void crackHardEggsAndUnfreezeCellsNear(int id);
     void crackHardEggs(int id);
@@ -230,7 +241,11 @@ private:
     void setNumber(int id, int number);
     void setHardness(int id, int hardness);
     void setGlow(int id, bool on);
-    void logLine(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    /// A log line of a step, unless the options turn them off.
+    template <class... Args>
+    void logLine(const char* format, Args... args) const {
+        if (options_.logging) eng::log(format, args...);
+    }
 
     // powers (TurnPowers.cpp)
     void removeEggsWithoutSequence(const std::vector<int>& flowers);
@@ -261,6 +276,7 @@ private:
     TurnRandom random_;
     TurnView* view_ = nullptr;
     std::vector<Pending> queue_;
+    std::vector<uint8_t> marks_;  // per flower, during a check: found, taken up-right, taken up-left
     uint64_t seq_ = 0;
     double now_ = 0;
     bool inputEnabled_ = false;

@@ -58,26 +58,7 @@ ParticleConfig rainConfig() {
 
 // The sparkle burst and the rocket's burst differ only in the (unused) end radius.
 ParticleConfig burstConfig(float endRadius) {
-    ParticleConfig c;
-    c.totalParticles = 20;
-    c.duration = 0.1f;
-    c.emissionRate = 200;
-    c.gravity = Vec2(0, 0);
-    c.speed = 80;
-    c.speedVar = 30;
-    c.angle = 90;
-    c.angleVar = 360;
-    c.life = 0.8f;
-    c.lifeVar = 0.2f;
-    c.startSize = 18;
-    c.startSizeVar = 20;
-    c.endSize = 18;
-    c.endSizeVar = 20;
-    // Components of 255 lie far above the 0..1 scale: the sparks start white.
-    c.startColor = {255, 255, 250, 255};
-    c.startColorVar = {0.5f, 0.5f, 0.5f, 0};
-    c.endColor = {0.5f, 0.5f, 0.5f, 0};
-    c.endColorVar = {0.5f, 0.5f, 0.5f, 0};
+    ParticleConfig c = AddAnimation::sparkleBurstConfig();
     c.endRadius = endRadius;
     return c;
 }
@@ -98,6 +79,30 @@ bool haveNode(const Node* node, const char* effect) {
 }  // namespace
 
 AddAnimation* AddAnimation::create() { return createWith<AddAnimation>(); }
+
+ParticleConfig AddAnimation::sparkleBurstConfig() {
+    ParticleConfig c;
+    c.totalParticles = 20;
+    c.duration = 0.1f;
+    c.emissionRate = 200;
+    c.gravity = Vec2(0, 0);
+    c.speed = 80;
+    c.speedVar = 30;
+    c.angle = 90;
+    c.angleVar = 360;
+    c.life = 0.8f;
+    c.lifeVar = 0.2f;
+    c.startSize = 18;
+    c.startSizeVar = 20;
+    c.endSize = 18;
+    c.endSizeVar = 20;
+    // Components of 255 lie far above the 0..1 scale: the sparks start white.
+    c.startColor = {255, 255, 250, 255};
+    c.startColorVar = {0.5f, 0.5f, 0.5f, 0};
+    c.endColor = {0.5f, 0.5f, 0.5f, 0};
+    c.endColorVar = {0.5f, 0.5f, 0.5f, 0};
+    return c;
+}
 
 bool AddAnimation::init() { return Layer::init(); }
 

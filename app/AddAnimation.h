@@ -9,6 +9,7 @@
 namespace eng {
 class Node;
 class ParticleSystem;
+struct ParticleConfig;
 }  // namespace eng
 
 /// Picture of every particle effect except the falling water.
@@ -27,6 +28,9 @@ public:
     void particalRain(eng::Node* node);
     /// A 0.1 s burst of 20 sparks at the position.
     void addSparking(eng::Node* node, const eng::Vec2& position);
+    /// The sparkle burst's parameters (20 sparks in 0.1 s, in every direction), for screens that
+    /// make bursts of their own from it.
+    static eng::ParticleConfig sparkleBurstConfig();
     /// A square that shoots up 200 units in 0.3 s, hides and bursts at its top centre. The
     /// holder removes it 5 s later, counted only while the holder is on the screen.
     void addRoketAnimation(eng::Node* node, const eng::Vec2& position);

@@ -7,6 +7,7 @@
 
 #include "app/HostData.h"
 #include "app/HostRouting.h"
+#include "engine/audio.h"
 #include "engine/store.h"
 
 #include "engine/jni_bridge.h"
@@ -40,6 +41,20 @@ bool Common::hasComeFromThemeScreen = false;
 bool Common::isExitPopUpShown = false;
 bool Common::isPausePopUpShown = false;
 bool Common::isSoundOn = true;
+
+// ---- the older sound set ----
+
+void Common::setAutoSelectSound() { isSoundOn = eng::UserDefault::getInstance()->getBoolForKey("isSound", true); }
+
+void Common::playEffectSound(const std::string& file) {
+    if (isSoundOn) eng::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void Common::playBackGroundMusic(const std::string& file) {
+    if (isSoundOn) eng::AudioEngine::getInstance()->playBackgroundMusic(file, true);
+}
+
+void Common::stopBackGroundMusic() { eng::AudioEngine::getInstance()->stopBackgroundMusic(); }
 
 // ---- host calls ----
 

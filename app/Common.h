@@ -29,6 +29,15 @@ public:
     static bool isPausePopUpShown;
     static bool isSoundOn;
 
+    // ---- the older sound set, by file name, under isSoundOn ----
+    /// Loads isSoundOn from the bool "isSound" (default true).
+    static void setAutoSelectSound();
+    /// Plays the file once at gain 1.0 when isSoundOn.
+    static void playEffectSound(const std::string& file);
+    /// Starts the file as looping music when isSoundOn.
+    static void playBackGroundMusic(const std::string& file);
+    static void stopBackGroundMusic();
+
     // ---- host calls: each looks the method up anew; a failed lookup does nothing ----
     static void hideRectangleAd();
     static void updateScreenName(const std::string& name);

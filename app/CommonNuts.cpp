@@ -1,7 +1,9 @@
 #include "app/CommonNuts.h"
 
 #include "app/Common.h"
+#include "engine/audio.h"
 #include "engine/jni_bridge.h"
+#include "engine/store.h"
 #include "engine/log.h"
 #include "engine/node.h"
 
@@ -21,6 +23,20 @@ bool CommonNuts::hasComeFromThemeScreen = false;
 bool CommonNuts::isExitPopUpShown = false;
 bool CommonNuts::isPausePopUpShown = false;
 bool CommonNuts::isSoundOn = true;
+
+// ---- the older sound set (its own switch) ----
+
+void CommonNuts::setAutoSelectSound() { isSoundOn = eng::UserDefault::getInstance()->getBoolForKey("isSound", true); }
+
+void CommonNuts::playEffectSound(const std::string& file) {
+    if (isSoundOn) eng::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void CommonNuts::playBackGroundMusic(const std::string& file) {
+    if (isSoundOn) eng::AudioEngine::getInstance()->playBackgroundMusic(file, true);
+}
+
+void CommonNuts::stopBackGroundMusic() { eng::AudioEngine::getInstance()->stopBackgroundMusic(); }
 
 // ---- host calls ----
 

@@ -3,6 +3,7 @@
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "hub/MapLayer.h"
+#include "run/GameScreenRun.h"
 
 namespace routing {
 namespace {
@@ -21,7 +22,12 @@ void purchase() {
 }
 
 void rewardVideo() {
-    // Run play screen and flower level map (tag 100) come first once those screens exist.
+    // The run play screen takes the video only while its game is over; either way nothing else
+    // is searched. The flower level map (tag 100) adds its branch when it exists.
+    if (auto* run = dynamic_cast<GameScreenRun*>(runningChild(TAG_SCREEN))) {
+        if (run->isGameOver()) run->onRewardVideoCompleted();
+        return;
+    }
     auto* map = dynamic_cast<MapLayer*>(runningChild(TAG_MAP_LAYER));
     if (!map) return;
     map->deliverRewardVideo();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/director.h"
+
 namespace open_screens {
 
 struct Entry {
@@ -33,6 +35,16 @@ void split(const std::string& text, std::string& name, std::string& arg);
 std::string listText();
 /// Reads a whole decimal number in [lo, hi]; false (with `error` naming the entry) otherwise.
 bool parseNumberArg(const std::string& entry, const std::string& arg, int lo, int hi, int& out, std::string& error);
+
+/// An entry that runs `Screen::createScene()` in place of the map's scene, as a template that no
+/// screen of the map opens is reached.
+template <class Screen>
+Entry inPlaceOfTheMap(const char* name, const char* what) {
+    return {name, "", what, [](const std::string&, std::string&) {
+                eng::Director::getInstance()->replaceScene(Screen::createScene());
+                return true;
+            }};
+}
 
 struct Registrar {
     explicit Registrar(Entry entry) { add(std::move(entry)); }

@@ -37,4 +37,6 @@ void writeNow(const std::string& key) { write(key, Common::getCurrentTime()); }
 
 int secondsSince(const std::string& key) { return Common::getTimeDiffInSeconds(Common::getCurrentTime(), read(key)); }
 
+int cooldownSecondsSince(const std::string& key) { return std::max(secondsSince(key), -1000000000); }
+
 }  // namespace stamp

@@ -27,5 +27,9 @@ Time_HMS read(const std::string& key);
 void writeNow(const std::string& key);
 /// Seconds from the stamp under `key` to now (negative when the stamp lies ahead).
 int secondsSince(const std::string& key);
+/// secondsSince for a cool-down: a stamp ahead of the clock (a clock set back, or once set far
+/// forward) makes the countdown longer; the floor of -1,000,000,000 keeps the cool-down arithmetic
+/// inside the int range.
+int cooldownSecondsSince(const std::string& key);
 
 }  // namespace stamp

@@ -218,11 +218,8 @@ BENCHMARK(BM_ScriptedRun_Economy)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::runAll(argc, argv, reporter)) return 1;
 
     bool ok = true;
     for (const auto& [name, seconds] : reporter.byName) {
@@ -243,9 +240,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const double target = frame ? kFrameTargetMs : withHost ? kStartWithHostTargetMs : kStartTargetMs;
-        const bool pass = ms <= target;
-        ok = ok && pass;
-        std::printf("%s median %.2f ms (target <= %.0f ms): %s\n", name.c_str(), ms, target, pass ? "ok" : "TOO SLOW");
+        ok = bench::checkTarget(name, ms, target, "ms") && ok;
     }
     return ok ? 0 : 1;
 }

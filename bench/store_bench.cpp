@@ -1,9 +1,11 @@
 // Cost of one settings-store set and get. Screens save a few keys every frame, so a set must stay
-// at or under 30 us (median over repetitions); the program exits non-zero when it does not.
+// at or under 30 us (median over repetitions), also while another program holds the write lock;
+// the program exits non-zero when it does not.
 
 #include "engine/store.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include "median_reporter.h"
 
@@ -61,6 +63,18 @@ void BM_SetString(benchmark::State& state) {
     for (auto _ : state) fresh.store->setStringForKey("FriendsInfo", "[{\"id\":\"" + std::to_string(++i) + "\"}]");
 }
 
+/// Another program holds the write lock: sets go to memory and must not wait for the lock.
+void BM_SetIntegerWhileLocked(benchmark::State& state) {
+    FreshStore fresh;
+    sqlite3* other = nullptr;
+    sqlite3_open(fresh.store->databasePath().c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM settings WHERE key='none'", nullptr, nullptr, nullptr);
+    int i = 0;
+    for (auto _ : state) fresh.store->setIntegerForKey("map offset", ++i);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
 void BM_GetInteger(benchmark::State& state) {
     FreshStore fresh;
     fresh.store->setIntegerForKey("map offset", 1234);
@@ -81,6 +95,7 @@ void BM_GetMissing(benchmark::State& state) {
 BENCHMARK(BM_SetInteger)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetFloat)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetIntegerWhileLocked)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetInteger)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -88,21 +103,4 @@ BENCHMARK(BM_GetMissing)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    bool ok = true;
-    for (const auto& [name, seconds] : reporter.byFunction) {
-        const double us = seconds * 1e6;
-        if (name.rfind("BM_Set", 0) != 0) continue;
-        bool pass = us <= kSetTargetUs;
-        ok = ok && pass;
-        std::printf("%s median %.2f us per set (target <= %.0f us): %s\n", name.c_str(), us, kSetTargetUs,
-                    pass ? "ok" : "TOO SLOW");
-    }
-    return ok ? 0 : 1;
-}
+int main(int argc, char** argv) { return bench::runWithTargetUs(argc, argv, "BM_Set", kSetTargetUs, " per set"); }

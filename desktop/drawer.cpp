@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "engine/files.h"
+#include "engine/image_info.h"
 #include "engine/log.h"
 #include "picture_cache.h"
 
@@ -37,7 +38,17 @@ bool isFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int toPx(float v) { return int(std::floor(v + 0.5f)); }
+// Pixel coordinates saturate here: far outside any target, yet any two still subtract inside the
+// int range. Huge or infinite sizes (a bad asset, a runaway scale) draw clipped, never overflow.
+constexpr float kFarPx = float(1 << 24);
+
+/// Truncates toward zero like int(v), saturating; NaN gives 0.
+int saturate(float v) {
+    if (!(v == v)) return 0;
+    return int(std::clamp(v, -kFarPx, kFarPx));
+}
+
+int toPx(float v) { return saturate(std::floor(v + 0.5f)); }
 
 SDL_Color sdlColor(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -296,15 +307,29 @@ void Drawer::freeImage(Image& img) {
     img.blit = nullptr;
 }
 
+namespace {
+/// A decoded picture within the bounds a texture can have; anything else is freed.
+SDL_Surface* bounded(SDL_Surface* s) {
+    if (s && (s->w > eng::kMaxPictureSide || s->h > eng::kMaxPictureSide)) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+}  // namespace
+
 SDL_Surface* Drawer::loadPicture(const std::string& path, int& opaque) {
     opaque = -1;
+    // Only a sound PNG or JPEG header of a size a texture can have is handed to the decoder.
+    int w = 0, h = 0;
+    if (!eng::readImageFileSize(path, w, h)) return nullptr;
     if (isFile(path)) {
         bool keptOpaque = false;
         if (SDL_Surface* kept = readDecodedPicture(pictureCacheDir_, path, keptOpaque)) {
             opaque = keptOpaque ? 1 : 0;
             return kept;
         }
-        SDL_Surface* s = IMG_Load(path.c_str());
+        SDL_Surface* s = bounded(IMG_Load(path.c_str()));
         if (s && !pictureCacheDir_.empty() && long(s->w) * long(s->h) >= kCacheMinPixels) {
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 SDL_FreeSurface(s);
@@ -318,7 +343,7 @@ SDL_Surface* Drawer::loadPicture(const std::string& path, int& opaque) {
     if (path.empty()) return nullptr;
     // Pictures that exist only as bytes in the file layer (virtual files).
     const std::vector<uint8_t> bytes = eng::FileUtils::getInstance()->getDataFromFile(path);
-    return bytes.empty() ? nullptr : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    return bytes.empty() ? nullptr : bounded(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1));
 }
 
 Drawer::Image& Drawer::picture(const std::string& path) {
@@ -403,7 +428,7 @@ void Drawer::copy(Image& img, const SDL_Rect* src, const SDL_FRect& dst, double 
     }
     const bool plain = angle == 0 && flip == SDL_FLIP_NONE && blend == eng::Blend::Normal;
     SDL_Rect from = src ? *src : SDL_Rect{0, 0, img.w, img.h};
-    SDL_Rect to{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    SDL_Rect to{saturate(dst.x), saturate(dst.y), saturate(dst.w), saturate(dst.h)};
     // A straight blit copies pixels one to one: only for a quad drawn at the picture's own size.
     const bool sameSize = from.w == to.w && from.h == to.h;
     if (target_ && plain && sameSize && color == Color4B(255, 255, 255, 255)) {
@@ -420,7 +445,7 @@ void Drawer::copy(Image& img, const SDL_Rect* src, const SDL_FRect& dst, double 
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
-        const SDL_Rect d{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+        const SDL_Rect d{saturate(dst.x), saturate(dst.y), saturate(dst.w), saturate(dst.h)};
         SDL_RenderCopy(renderer_, tex, src, &d);
     } else {
         SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr, flip);
@@ -678,7 +703,7 @@ void Drawer::drawText(const eng::DrawCommand& cmd, const Affine& m) {
     const Rect& box = cmd.quad.rect;
     const std::vector<std::string> given = splitLines(cmd.text);
     // Only a label with its own box width wraps, at that width.
-    const int wrapWidth = cmd.wrap && box.size.width > 0 ? int(std::floor(box.size.width / unitsPerPixel)) : 0;
+    const int wrapWidth = cmd.wrap && box.size.width > 0 ? saturate(std::floor(box.size.width / unitsPerPixel)) : 0;
     std::vector<std::string> lines;
     for (const std::string& l : given) wrapLine(measure, l, wrapWidth, lines);
 

@@ -86,6 +86,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             o.dumpStore = true;
         } else if (flag == "--no-host") {
             o.noHost = true;
+        } else if (flag == "--host-log") {
+            o.hostLog = true;
         } else if (flag == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) return bad(v, "WxH between 16 and 8192 pixels");
@@ -157,8 +159,10 @@ std::string helpText() {
            "  --script FILE         runs the commands in FILE (coordinates in design units, origin bottom-left):\n"
            "                          wait S | tap X Y | hold X Y S | drag X1 Y1 X2 Y2 S |\n"
            "                          down [ID] X Y | move [ID] X Y | up [ID] X Y | cancel | back |\n"
-           "                          shot NAME | tree | background | foreground | away S | quit\n"
-           "                        (# starts a comment; ID is a finger 0..9, 0 when left out)\n"
+           "                          shot NAME | tree | background | foreground | away S |\n"
+           "                          store KEY N | quit\n"
+           "                        (# starts a comment; ID is a finger 0..9, 0 when left out;\n"
+           "                        store writes the whole number N under KEY in the settings store)\n"
            "  --shots DIR           folder for `shot NAME` pictures (default shots/)\n"
            "  --store FILE          settings database (default: the player's UserDefault.sqlite in the\n"
            "                        user's data folder for a window; a fresh temporary one for a script\n"
@@ -172,6 +176,7 @@ std::string helpText() {
            "  --no-host             runs without the Java stand-in host (answers come from inside the process)\n"
            "  --host-version N      the version the host reports\n"
            "  --host-days N         the days since the last egg the host reports\n"
+           "  --host-log            prints every host call and native callback with its arguments and answer\n"
            "  --open NAME[=ARG]     opens one screen after launch (--open list prints every name)\n"
            "  --help                this text\n";
 }

@@ -22,6 +22,7 @@ struct Options {
     bool noHost = false;
     std::optional<int> hostVersion;
     std::optional<int> hostDays;
+    bool hostLog = false;            ///< print every host call and native callback
     std::string open;                ///< `--open NAME[=ARG]`: a screen opened after launch ("list" prints them)
     bool help = false;
 };

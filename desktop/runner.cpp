@@ -14,6 +14,7 @@
 #include "drawer.h"
 #include "engine/audio.h"
 #include "engine/files.h"
+#include "engine/jni_bridge.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -144,7 +145,12 @@ void Runner::setUpClock() {
         eng::sys::useRealClock();
     }
     director()->setClockFollowsFrames(fixedClock_);
-    if (options_.seed) eng::sys::srand48(*options_.seed);
+    // Without a seed the generator starts as in a new process, so a run plays the same in a test.
+    if (options_.seed) {
+        eng::sys::srand48(*options_.seed);
+    } else {
+        eng::sys::setRandomSource({});
+    }
 }
 
 bool Runner::openTarget() {
@@ -249,6 +255,13 @@ int Runner::run(const MakeApplication& makeApplication) {
     // The played script counts as --script from here on (the store, the clock, the host's pace).
     if (options_.script.empty() && !commands.empty()) options_.script = scriptName_;
     if (!setUp()) return 1;
+    if (options_.hostLog) {
+        // Callbacks arrive on the host's threads: one line at a time.
+        eng::JniBridge::setTrace([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(hostLogMutex_);
+            out_ << "host: " << line << "\n" << std::flush;
+        });
+    }
     const int code = play(makeApplication, commands);
     if (options_.dumpStore) dumpStore();
     finish();
@@ -314,6 +327,7 @@ int Runner::play(const MakeApplication& makeApplication, const std::vector<Scrip
 }
 
 void Runner::finish() {
+    if (options_.hostLog) eng::JniBridge::setTrace({});
     eng::setMessageBoxHandler({});
     if (audioInstalled_) eng::AudioEngine::getInstance()->setBackend(nullptr);
     audioInstalled_ = false;
@@ -463,6 +477,8 @@ void Runner::enterBackground() {
     cancelFingers();
     if (eng::Application* app = eng::Application::getInstance()) app->applicationDidEnterBackground();
     director()->stopAnimation();
+    // As the platform does when the app leaves the screen: writes the store may still hold land now.
+    eng::UserDefault::getInstance()->flush();
 }
 
 void Runner::enterForeground() {
@@ -541,6 +557,9 @@ bool Runner::runScript(const std::vector<ScriptCommand>& commands) {
                 break;
             case Kind::Away:
                 eng::sys::advanceClock(c.seconds);
+                break;
+            case Kind::Store:
+                eng::UserDefault::getInstance()->setIntegerForKey(c.name, c.value);
                 break;
             case Kind::Quit:
                 stop_ = true;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,7 @@ private:
     bool freshStore_ = false;
     std::string tempStoreDir_;  // removed at the end of the run
     std::string scriptName_;    // the script file for messages
+    std::mutex hostLogMutex_;
 };
 
 }  // namespace runner

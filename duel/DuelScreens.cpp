@@ -9,13 +9,7 @@
 
 namespace {
 
-template <class Screen>
-open_screens::Entry inPlaceOfTheMap(const char* name, const char* what) {
-    return {name, "", what, [](const std::string&, std::string&) {
-                eng::Director::getInstance()->replaceScene(Screen::createScene());
-                return true;
-            }};
-}
+using open_screens::inPlaceOfTheMap;
 
 const open_screens::Registrar kDuel(inPlaceOfTheMap<StartGame>("duel", "the two-player duel's start screen"));
 const open_screens::Registrar kTraining(inPlaceOfTheMap<GameTraining>("duel-training",

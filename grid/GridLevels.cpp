@@ -188,6 +188,12 @@ int GridLevels::nextButtonAfterLevel(int L) {
     return L + L / 4;  // = 5 x (L / 4), the gate after the fourth level of a group
 }
 
+GridLevels::WinProgress GridLevels::progressAfterWin(int L, int unlocked) {
+    const int next = nextButtonAfterLevel(L);
+    const int current = next % 5 == 0 ? GATE_TAG_BASE + next / 5 : L + 1;
+    return {current, next > unlocked ? next : unlocked};
+}
+
 bool isStepBlocked(const int walls[GridLevels::CELLS], int from, int to) {
     constexpr int side = GridLevels::SIDE;
     if (from < 0 || from >= GridLevels::CELLS || to < 0 || to >= GridLevels::CELLS) return true;

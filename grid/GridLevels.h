@@ -56,6 +56,14 @@ public:
     /// The button unlocked by winning level L: the next level's button, or the gate after
     /// every fourth level (L = 4, 8, .., 48).
     static int nextButtonAfterLevel(int L);
+    /// What winning level L (1..48) leads to, with `unlocked` the highest open button: the level
+    /// played next (100 + k when gate k comes next, which the list shows) and the highest open
+    /// button, which is never lowered.
+    struct WinProgress {
+        int currentLevel;
+        int unlocked;
+    };
+    static WinProgress progressAfterWin(int L, int unlocked);
     /// The button unlocked by passing gate k: 5k + 1 (61 after the last gate).
     static int nextButtonAfterGate(int k) { return 5 * k + 1; }
     /// The level after gate k: 4k + 1 (49 after the last gate).

@@ -39,6 +39,9 @@ public:
     static constexpr int TAG_SHOP_POPUP = 104;
 
     static eng::Scene* createScene();
+    /// Leaves a mini-game for a new map that becomes the only scene: the stack unwinds to its
+    /// root, which the new map replaces, so old maps do not pile up under the mini-games.
+    static void openAsOnlyScene();
     static MapLayer* create();
     bool init() override;
     ~MapLayer() override;
@@ -165,6 +168,8 @@ private:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void releaseWalk();
+    /// Closes the game zone when its flag is set, and clears the flag.
+    void closeGameZone();
     void refreshCentre();
     /// Adds a tappable item in its own one-item menu on the map container.
     eng::MenuItem* addMapItem(eng::MenuItem* item, eng::Vec2 place);

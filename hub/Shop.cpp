@@ -15,6 +15,7 @@
 #include "engine/progress.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "hub/CounterHeader.h"
 #include "hub/Layout.h"
 #include "hub/MapLayer.h"
 #include "hub/MapRules.h"
@@ -28,7 +29,6 @@ using layout::placeAt;
 using layout::label;
 using layout::setCount;
 constexpr const char* kObelix = "fonts/ObelixPro-cyr.ttf";
-constexpr const char* kArial = "fonts/arial.ttf";
 constexpr int kFreeCoins = 300;
 
 // A coin-priced card: what it needs, what it grants and which of the map's counters shows it.
@@ -153,62 +153,11 @@ void Shop::initShopBtn() {
 }
 
 void Shop::initUpperLayer() {
-    shopTopBar = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), 650, 83);
-    placeAt(shopTopBar, shopPanel, 0.02f, 0.91f);
-    shopPanel->addChild(shopTopBar, 4);
-
-    shopXpFrame = eng::Sprite::create("upperIcon/scrool bar top 1.png");
-    placeAt(shopXpFrame, shopTopBar, 0.28f, 0.5f);
-    shopTopBar->addChild(shopXpFrame, 1);
-
-    const int level = store()->getIntegerForKey("islevels", 1);
-    const int target = store()->getIntegerForKey("setProgressLevel", 5);
-    const int score = store()->getIntegerForKey("scoreincrease", 0);
-
-    eng::Label* levelLabel = label(num(level), kArial, 23, eng::Color4B::BLACK);
-    levelLabel->setAnchorPoint(Vec2(0, 0));
-    placeAt(levelLabel, shopXpFrame, 0.1f, 0.33f);
-    shopXpFrame->addChild(levelLabel);
-    eng::Label* xpCaption = label("xp", kArial, 15, eng::Color4B::BLACK);
-    placeAt(xpCaption, shopXpFrame, 0.15f, 0.25f);
-    shopXpFrame->addChild(xpCaption);
-
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", score, target);
-    eng::Label* xpText = label(text, kArial, 20, eng::Color4B::WHITE);
-    xpText->setAnchorPoint(Vec2(0, 0));
-    placeAt(xpText, shopTopBar, 0.27f, 0.33f);
-    shopTopBar->addChild(xpText, 2);
-
-    shopXpBar = layout::leftFillingBar("upperIcon/progressImage.png");
-    placeAt(shopXpBar, shopXpFrame, 0.6f, 0.42f);
-    shopXpFrame->addChild(shopXpBar, 1);
-    if (target > 0) {
-        shopXpBar->setPercentage(float(score) * 100.0f / float(target));
-    } else {
-        eng::log("shop: \"setProgressLevel\" is %d; the XP bar shows 0 %%", target);
-        shopXpBar->setPercentage(0);
-    }
-
-    auto icon = [this](const char* picture, float scale, float fx, float fy) {
-        eng::Sprite* s = eng::Sprite::create(picture);
-        s->setScale(scale);
-        placeAt(s, shopTopBar, fx, fy);
-        shopTopBar->addChild(s);
-    };
-    auto counter = [this](const char* key, float size, eng::Color4B colour, float fx, int z) {
-        eng::Label* l = label(num(store()->getIntegerForKey(key, 0)), kObelix, size, colour);
-        l->setAnchorPoint(Vec2(0, 0));
-        placeAt(l, shopTopBar, fx, 0.3f);
-        shopTopBar->addChild(l, z);
-        return l;
-    };
-    icon("spin/gift2.png", 0.9f, 0.48f, 0.55f);
-    counter("numberOfhBotels", 18, eng::Color4B::BLACK, 0.52f, 0);
-    icon("mapscreen/wumblet ball.png", 0.3f, 0.63f, 0.5f);
-    counter("numberOfBalls", 18, eng::Color4B::BLACK, 0.68f, 0);
-    icon("upperIcon/coin sd.png", 1, 0.89f, 0.5f);
-    shopCoinLabel = counter("total_count_coin", 16, eng::Color4B::WHITE, 0.86f, 1);
+    const layout::CounterHeader header = layout::addCounterHeader(shopPanel, 0.02f, 0.91f, 16);
+    shopTopBar = header.strip;
+    shopXpFrame = header.badge;
+    shopXpBar = header.xpBar;
+    shopCoinLabel = header.coinLabel;
 }
 
 // ---------------------------------------------------------------- closing
@@ -350,9 +299,7 @@ void Shop::RewardBonousCoin() {
 }
 
 void Shop::shopUpdateTimediff() {
-    // A stamp ahead of the clock (set back) makes the countdown longer, as it does for the wheel;
-    // the floor only keeps the cool-down arithmetic inside the int range.
-    freeElapsed = std::max(stamp::secondsSince("TIME_FOR_COIN_GET"), -1000000000);
+    freeElapsed = stamp::cooldownSecondsSince("TIME_FOR_COIN_GET");
 }
 
 void Shop::shopTimer() {

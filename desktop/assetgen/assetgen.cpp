@@ -66,7 +66,7 @@ class Generator {
     const fs::path target = options_.out / entry.path;
     switch (entry.kind) {
       case Kind::Picture:
-        return maker_.make(target, entry.path, entry.width, entry.height, error);
+        return maker_.make(target, entry.path, entry.width, entry.height, error, entry.style);
       case Kind::Skeleton:
         return writeFile(target, skeletonJson(entry), error) &&
                writeFile(options_.out / entry.atlas, atlasText(entry.atlas), error) &&

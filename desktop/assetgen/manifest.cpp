@@ -94,9 +94,20 @@ std::optional<std::string> readSize(std::string_view text, const char* what, Ent
 }
 
 std::optional<std::string> readPicture(const Fields& f, Entry& entry) {
-  if (f.size() != 3) return "picture wants: picture<TAB>path<TAB>WxH";
+  if (f.size() != 3 && f.size() != 4) return "picture wants: picture<TAB>path<TAB>WxH[<TAB>outline|translucent]";
   if (!endsWithNoCase(f[1], ".png") && !isJpegPath(f[1])) {
     return "picture must be .png or .jpg: \"" + std::string(f[1]) + "\"";
+  }
+  if (f.size() == 4) {
+    if (f[3] == "outline") {
+      entry.style = PictureStyle::Outline;
+    } else if (f[3] == "translucent") {
+      entry.style = PictureStyle::Translucent;
+    } else {
+      return "picture style must be outline or translucent, got \"" + std::string(f[3]) + "\"";
+    }
+    // A JPEG has no transparency to draw the style with.
+    if (isJpegPath(f[1])) return "an outline or translucent picture must be .png: \"" + std::string(f[1]) + "\"";
   }
   return readSize(f[2], "picture", entry);
 }

@@ -11,6 +11,10 @@ namespace assetgen {
 
 enum class Kind { Picture, Skeleton, Sound, Font };
 
+/// How a picture is drawn. Pictures that lie over others (frames, rays, bursts, glows, panel
+/// borders) are drawn so what they cover still shows: only their rim, or see-through.
+enum class PictureStyle { Solid, Outline, Translucent };
+
 struct Animation {
   std::string name;
   double seconds = 0;  ///< largest key time of the animation
@@ -23,6 +27,7 @@ struct Entry {
   std::string path;      ///< relative to the asset root, case and spaces kept
   int width = 0;         ///< picture; skeleton box (0: the default square)
   int height = 0;        ///< picture; skeleton box
+  PictureStyle style = PictureStyle::Solid;  ///< picture
   std::string atlas;     ///< skeleton: atlas path
   std::vector<Animation> animations;  ///< skeleton, in manifest order
   double seconds = 0;    ///< sound length

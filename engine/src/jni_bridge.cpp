@@ -33,6 +33,55 @@ void record(const HostCall& call) {
     while (s.calls.size() > kCallLogLimit) s.calls.pop_front();
 }
 
+struct TraceState {
+    std::mutex m;
+    JniBridge::TraceSink sink;
+};
+TraceState& traceState() {
+    static TraceState s;
+    return s;
+}
+
+void trace(const std::string& line) {
+    JniBridge::TraceSink sink;
+    {
+        TraceState& t = traceState();
+        std::lock_guard<std::mutex> lock(t.m);
+        sink = t.sink;
+    }
+    if (sink) sink(line);
+}
+
+bool tracing() {
+    TraceState& t = traceState();
+    std::lock_guard<std::mutex> lock(t.m);
+    return bool(t.sink);
+}
+
+std::string argList(const std::vector<HostArg>& args) {
+    std::string out = "(";
+    for (size_t k = 0; k < args.size(); ++k) {
+        if (k) out += ", ";
+        out += args[k].describe();
+    }
+    return out + ")";
+}
+
+// "class.method(sig) (args) -> answer": the answer is the int returned, "done" for a void
+// method, or "not found" when nothing was called.
+void traceCall(const HostCall& call, char ret, int result) {
+    if (!tracing()) return;
+    std::string line = "call " + call.classPath + "." + call.method + call.signature + " " + argList(call.args) + " -> ";
+    if (!call.found) {
+        line += "not found";
+    } else if (call.lookupOnly) {
+        line += "found (looked up only)";
+    } else {
+        line += ret == 'V' ? std::string("done") : std::to_string(result);
+    }
+    trace(line);
+}
+
 struct HostState {
     std::mutex m;
     bool noHost = false;
@@ -303,6 +352,7 @@ int invoke(const std::string& classPath, const std::string& methodName, const st
         log("JniBridge: arguments do not fit %s%s (expected a %c method), %s not called", methodName.c_str(),
             signature.c_str(), ret, classPath.c_str());
         record(call);
+        traceCall(call, ret, 0);
         return 0;
     }
     int result = 0;
@@ -314,6 +364,7 @@ int invoke(const std::string& classPath, const std::string& methodName, const st
         record(call);
     }
     found = call.found;
+    traceCall(call, ret, result);
     return result;
 }
 
@@ -342,12 +393,7 @@ std::string HostArg::describe() const {
 }
 
 std::string HostCall::describe() const {
-    std::string out = classPath + "." + method + signature + " (";
-    for (size_t k = 0; k < args.size(); ++k) {
-        if (k) out += ", ";
-        out += args[k].describe();
-    }
-    out += ")";
+    std::string out = classPath + "." + method + signature + " " + argList(args);
     out += lookupOnly ? " looked up" : "";
     out += found ? " found" : " not found";
     return out;
@@ -410,6 +456,7 @@ bool JniBridge::lookUp(const std::string& classPath, const std::string& method, 
             call.found = !h.noHost;
         }
         record(call);
+        traceCall(call, 'V', 0);
         return call.found;
     }
     JNIEnv* env = getEnv();
@@ -420,7 +467,18 @@ bool JniBridge::lookUp(const std::string& classPath, const std::string& method, 
         if (cls) env->DeleteLocalRef(cls);
     }
     record(call);
+    traceCall(call, 'V', 0);
     return call.found;
+}
+
+void JniBridge::setTrace(TraceSink sink) {
+    TraceState& t = traceState();
+    std::lock_guard<std::mutex> lock(t.m);
+    t.sink = std::move(sink);
+}
+
+void JniBridge::traceCallback(const std::string& name, const std::vector<HostArg>& args) {
+    if (tracing()) trace("callback " + name + argList(args));
 }
 
 std::vector<HostCall> JniBridge::callLog() {

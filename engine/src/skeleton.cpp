@@ -1,6 +1,8 @@
 #include "engine/skeleton.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -11,6 +13,7 @@
 #include "director_internal.h"
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/image_info.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -20,19 +23,30 @@ namespace {
 // Track time is summed from float frame steps; switches and completions within this count as reached.
 constexpr float kEps = 1e-4f;
 
-float largestTime(const rapidjson::Value& v) {
-    float best = 0;
+// Complete events one step reports at most.
+constexpr int kMaxPassEvents = 1000;
+
+// Our walks over a skeleton document go no deeper than this; real skeletons nest about eight deep.
+constexpr int kMaxJsonDepth = 64;
+
+/// A JSON number as a float, saturating at the float range.
+float toFloat(double v) { return float(std::clamp(v, double(-FLT_MAX), double(FLT_MAX))); }
+
+/// Raises `best` to the largest "time" value anywhere in v; false when v nests deeper than kMaxJsonDepth.
+bool largestTime(const rapidjson::Value& v, int depth, float& best) {
+    if (depth > kMaxJsonDepth) return false;
     if (v.IsObject()) {
         for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
             if (it->value.IsNumber() && std::string(it->name.GetString(), it->name.GetStringLength()) == "time")
-                best = std::max(best, float(it->value.GetDouble()));
-            else
-                best = std::max(best, largestTime(it->value));
+                best = std::max(best, toFloat(it->value.GetDouble()));
+            else if (!largestTime(it->value, depth + 1, best))
+                return false;
         }
     } else if (v.IsArray()) {
-        for (const auto& e : v.GetArray()) best = std::max(best, largestTime(e));
+        for (const auto& e : v.GetArray())
+            if (!largestTime(e, depth + 1, best)) return false;
     }
-    return best;
+    return true;
 }
 
 std::string trim(const std::string& s) {
@@ -92,30 +106,50 @@ bool SkeletonAnimation::initWithJsonFile(const std::string& jsonFile, const std:
 }
 
 void SkeletonAnimation::loadJson(const std::string& text) {
+    // Parsed without recursion, so no nesting depth can exhaust the stack.
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         const char* why = doc.HasParseError() ? rapidjson::GetParseError_En(doc.GetParseError()) : "not an object";
         log("SkeletonAnimation: cannot read %s (%s), using an empty skeleton", jsonFile_.c_str(), why);
         return;
     }
+    std::vector<std::pair<std::string, float>> animations;
+    if (auto it = doc.FindMember("animations"); it != doc.MemberEnd()) {
+        if (!it->value.IsObject()) {
+            log("SkeletonAnimation: %s has no readable animations", jsonFile_.c_str());
+        } else {
+            for (auto a = it->value.MemberBegin(); a != it->value.MemberEnd(); ++a) {
+                float duration = 0;
+                if (!largestTime(a->value, 1, duration)) {
+                    log("SkeletonAnimation: cannot read %s (nested deeper than %d), using an empty skeleton",
+                        jsonFile_.c_str(), kMaxJsonDepth);
+                    return;
+                }
+                // Shorter than the track's own resolution it is a pose, not a loop of millions of passes.
+                if (duration < kEps) duration = 0;
+                animations.emplace_back(std::string(a->name.GetString(), a->name.GetStringLength()), duration);
+            }
+        }
+    }
     loaded_ = true;
+    animations_ = std::move(animations);
     if (auto it = doc.FindMember("skeleton"); it != doc.MemberEnd() && it->value.IsObject()) {
         const auto& sk = it->value;
         auto number = [&sk](const char* key) {
             auto m = sk.FindMember(key);
-            return m != sk.MemberEnd() && m->value.IsNumber() ? std::max(0.0f, float(m->value.GetDouble())) : 0.0f;
+            return m != sk.MemberEnd() && m->value.IsNumber() ? std::max(0.0, m->value.GetDouble()) : 0.0;
         };
-        skeletonSize_ = Size(number("width"), number("height"));
+        const double w = number("width"), h = number("height");
+        if (w > kMaxPictureSide || h > kMaxPictureSide) {
+            // Like a picture too large for a texture: it fails to load and is not drawn.
+            log("SkeletonAnimation: %s is %gx%g, larger than %dx%d; it is not drawn", jsonFile_.c_str(), w, h,
+                kMaxPictureSide, kMaxPictureSide);
+            pictureFailed_ = true;
+        } else {
+            skeletonSize_ = Size(float(w), float(h));
+        }
     }
-    auto it = doc.FindMember("animations");
-    if (it == doc.MemberEnd()) return;
-    if (!it->value.IsObject()) {
-        log("SkeletonAnimation: %s has no readable animations", jsonFile_.c_str());
-        return;
-    }
-    for (auto a = it->value.MemberBegin(); a != it->value.MemberEnd(); ++a)
-        animations_.emplace_back(std::string(a->name.GetString(), a->name.GetStringLength()), largestTime(a->value));
 }
 
 void SkeletonAnimation::loadAtlas() {
@@ -167,7 +201,9 @@ void SkeletonAnimation::setAnimationDuration(const std::string& name, float seco
 
 int SkeletonAnimation::TrackEntry::completedPasses() const {
     if (!loop) return isComplete() ? 1 : 0;
-    return duration > 0 ? int(std::floor((elapsed + kEps) / duration)) : 0;
+    if (!(duration > 0)) return 0;
+    const double passes = std::floor((double(elapsed) + kEps) / double(duration));
+    return passes >= double(INT_MAX) ? INT_MAX : int(passes);
 }
 
 // ---------------------------------------------------------------- tracks
@@ -326,8 +362,10 @@ void SkeletonAnimation::advanceTrack(int track, float d) {
         float after = cur.elapsed + d;
         const bool switching = !t.queue.empty() && after + kEps >= t.switchAt;
         cur.elapsed = switching ? std::max(cur.elapsed, t.switchAt) : after;
-        for (int n = cur.completedPasses(); t.passesReported < n;)
-            emit(track, EventType::Complete, cur.name, ++t.passesReported);
+        const int n = cur.completedPasses();
+        // A step over very many passes (a tiny loop, a long frame) reports only the last of them.
+        if (n - t.passesReported > kMaxPassEvents) t.passesReported = n - kMaxPassEvents;
+        while (t.passesReported < n) emit(track, EventType::Complete, cur.name, ++t.passesReported);
         if (!switching) return;
         d = std::max(0.0f, after - cur.elapsed);
         endCurrent(track);
@@ -402,7 +440,7 @@ Rect SkeletonAnimation::getPlaceholderRect() const {
 }
 
 void SkeletonAnimation::draw(DisplayList& list, const Affine& toWorld, Color4B displayed) {
-    if (!loaded_) return;  // nothing to show for a missing skeleton
+    if (!loaded_ || pictureFailed_) return;  // nothing to show for a missing skeleton or a failed picture
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Quad;
     cmd.node = this;

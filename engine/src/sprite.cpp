@@ -83,7 +83,8 @@ Texture* TextureCache::addImageFromBytes(const std::string& key, const uint8_t* 
     if (Texture* t = getTextureForKey(key)) return t;
     int w = 0, h = 0;
     if (!readImageSize(data, size, w, h)) {
-        log("TextureCache: the bytes for \"%s\" are no PNG or JPEG picture", key.c_str());
+        log("TextureCache: the bytes for \"%s\" are no readable PNG or JPEG of at most %dx%d", key.c_str(),
+            kMaxPictureSide, kMaxPictureSide);
         return nullptr;
     }
     auto* t = new Texture(key, Size(float(w), float(h)));

@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "store_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,9 @@
 #include <climits>
 #include <cstdlib>
 #include <locale.h>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +23,19 @@ namespace {
 
 constexpr const char* kFileName = "UserDefault.sqlite";
 constexpr const char* kMemory = ":memory:";
+// Opening may wait a little for another program's lock: the file's values are read only then.
+constexpr int kOpenBusyMs = 250;
+// A set waits at most this long for a lock; while writes keep failing it does not wait at all.
+constexpr int kWriteBusyMs = 5;
 
-bool pathExists(const std::string& p) {
+bool isRegularFile(const std::string& p) {
     struct stat st;
-    return ::lstat(p.c_str(), &st) == 0;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+long long fileSize(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
 }
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -33,207 +45,203 @@ locale_t cLocale() {
     return loc;
 }
 
-/// Codes that mean the file is not a usable settings database (as opposed to busy, full, unwritable).
-bool isCorruptCode(int rc) {
-    int primary = rc & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-enum class OpenResult { Ok, Corrupt, Unavailable };
+/// Where the store keeps its values and whether its file takes writes.
+enum class Mode {
+    Closed,    // not opened yet (or closed): the next use opens the file
+    File,      // the file is written at every change
+    ReadOnly,  // the file was read but cannot be written; writing is tried again at flush and close
+    Memory,    // no usable file this session
+};
 
 }  // namespace
 
+// Every value lives in memory, read from the file when it is opened; each change goes to memory
+// first, so every get sees it whatever the file does, and then to the file. Changes the file
+// refuses (locked, full, read-only) stay pending and are written with the next change, a flush or
+// the close.
 struct UserDefault::Impl {
     mutable std::mutex mu;
     std::string chosenPath;  // from open(); empty = default file in the writable path
-    std::string path;        // in use while db is open
-    sqlite3* db = nullptr;
-    sqlite3_stmt* getStmt = nullptr;
-    sqlite3_stmt* setStmt = nullptr;
-    sqlite3_stmt* delStmt = nullptr;
-    sqlite3_stmt* allStmt = nullptr;
-    sqlite3_stmt* clearStmt = nullptr;
+    std::string path;        // the file in use; ":memory:" without one
+    Mode mode = Mode::Closed;
+    store::File file;
+    std::map<std::string, std::string> values;
+    store::Changes pending;
+    bool pendingClear = false;
+    bool failing = false;  // said once when writes start failing, once when they work again
 
     static UserDefault* instance();
     bool lookup(const std::string& key, std::string& out);
-    void store(const std::string& key, const std::string& value);
+    void change(const std::string& key, std::optional<std::string> value);
 
     std::string targetPath() const {
         return chosenPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : chosenPath;
     }
 
-    void finalize() {
-        for (sqlite3_stmt** s : {&getStmt, &setStmt, &delStmt, &allStmt, &clearStmt}) {
-            sqlite3_finalize(*s);
-            *s = nullptr;
+    void ensureOpen() {
+        if (mode == Mode::Closed) openFile();
+    }
+
+    void useMemory() {
+        file.close();
+        mode = Mode::Memory;
+        path = kMemory;
+        pending.clear();
+        pendingClear = false;
+    }
+
+    /// False for a write-protected file. Such a file is never opened for writing: SQLite would
+    /// create its WAL and index with the file's modes, and they would stay read-only after the file
+    /// is made writable.
+    bool mayWrite() const { return !isRegularFile(path) || ::access(path.c_str(), W_OK) == 0; }
+
+    /// Reads every value from the open file; a damaged one counts as Corrupt.
+    store::OpenResult load(std::string& why) {
+        values.clear();
+        int rc = file.load(values, why);
+        if (rc == SQLITE_OK) return store::OpenResult::Ok;
+        values.clear();
+        return store::isCorruptCode(rc) ? store::OpenResult::Corrupt : store::OpenResult::Failed;
+    }
+
+    /// Opens the file for reading only. Without a WAL to read it is opened as immutable, which
+    /// creates nothing beside it (and works in a read-only folder).
+    store::OpenResult openForReading(std::string& why) {
+        if (!isRegularFile(path)) return store::OpenResult::Failed;
+        const bool hasWal = fileSize(path + "-wal") > 0;
+        store::OpenResult r = store::OpenResult::Failed;
+        for (store::Access access : {store::Access::Read, store::Access::Immutable}) {
+            if (access == store::Access::Read && !hasWal) continue;
+            r = file.open(path, access, kOpenBusyMs, why);
+            if (r != store::OpenResult::Failed) break;
         }
+        return r;
     }
 
-    void closeDb() {
-        finalize();
-        if (db) sqlite3_close_v2(db);
-        db = nullptr;
-        path.clear();
-    }
-
-    void checkpoint() {
-        if (!db) return;
-        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        if (rc != SQLITE_OK && rc != SQLITE_BUSY) log("UserDefault: checkpoint failed: %s", sqlite3_errmsg(db));
-    }
-
-    /// Runs one statement that may return a single text row; the row goes to firstRow.
-    int exec(const char* sql, std::string* firstRow, std::string& why) {
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                if (firstRow) {
-                    const unsigned char* t = sqlite3_column_text(st, 0);
-                    *firstRow = t ? reinterpret_cast<const char*>(t) : "";
+    void openFile() {
+        path = targetPath();
+        values.clear();
+        pending.clear();
+        pendingClear = false;
+        failing = false;
+        std::string why = "the file is write-protected";
+        store::OpenResult r = store::OpenResult::Failed;
+        if (mayWrite()) {
+            r = file.open(path, store::Access::Write, kOpenBusyMs, why);
+            if (r == store::OpenResult::Ok && !file.readOnly()) {
+                if ((r = load(why)) == store::OpenResult::Ok) {
+                    mode = Mode::File;
+                    file.setBusyTimeout(kWriteBusyMs);
+                    return;
                 }
-                rc = SQLITE_OK;
-            } else if (rc == SQLITE_DONE) {
-                rc = SQLITE_OK;
             }
+            if (r == store::OpenResult::Corrupt) return replaceDamaged(why);
         }
-        if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-        return rc;
+        // A write-protected file or folder: its values still show, with changes kept on top.
+        std::string readWhy;
+        if (r != store::OpenResult::Ok) r = openForReading(readWhy);
+        if (r == store::OpenResult::Ok) r = load(readWhy);
+        if (r == store::OpenResult::Corrupt) return replaceDamaged(readWhy);
+        file.close();
+        if (r == store::OpenResult::Ok) {
+            mode = Mode::ReadOnly;
+            failing = true;
+            log("UserDefault: %s cannot be written (%s); its settings are read from it and changes are kept in "
+                "memory until it accepts writes",
+                path.c_str(), why.c_str());
+            return;
+        }
+        log("UserDefault: cannot open %s (%s); settings are kept in memory for this session", path.c_str(),
+            why.c_str());
+        useMemory();
     }
 
-    int prepare(const char* sql, sqlite3_stmt** st, std::string& why) {
-        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
-        if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
-        return rc;
+    /// A damaged file is moved aside and replaced by a fresh one holding every value in memory;
+    /// when it cannot be moved it is left exactly as it is and the session runs on memory.
+    void replaceDamaged(const std::string& why) {
+        file.close(true);
+        std::string aside, moveWhy;
+        if (!store::moveAside(path, aside, moveWhy)) {
+            log("UserDefault: database %s is unusable (%s) and cannot be moved aside (%s); it is left as it is "
+                "and settings are kept in memory for this session",
+                path.c_str(), why.c_str(), moveWhy.c_str());
+            return useMemory();
+        }
+        log("UserDefault: database %s is unusable (%s); moved aside to %s, starting a fresh one", path.c_str(),
+            why.c_str(), aside.c_str());
+        std::string openWhy;
+        if (file.open(path, store::Access::Write, kOpenBusyMs, openWhy) != store::OpenResult::Ok || file.readOnly()) {
+            log("UserDefault: cannot open %s (%s); settings are kept in memory for this session", path.c_str(),
+                openWhy.c_str());
+            return useMemory();
+        }
+        mode = Mode::File;
+        failing = false;
+        file.setBusyTimeout(kWriteBusyMs);
+        pending.clear();
+        pendingClear = false;
+        for (const auto& [key, value] : values) pending.emplace(key, value);
+        sync(false);
     }
 
-    OpenResult openAt(const std::string& p, std::string& why) {
-        int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        if (rc != SQLITE_OK) {
-            why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-            closeDb();
-            return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
-        }
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
-        std::string mode, check;
-        bool corrupt = false;
-        if ((rc = exec("PRAGMA journal_mode=WAL", &mode, why)) != SQLITE_OK ||
-            (rc = exec("PRAGMA synchronous=NORMAL", nullptr, why)) != SQLITE_OK ||
-            (rc = exec("PRAGMA quick_check", &check, why)) != SQLITE_OK) {
-            corrupt = isCorruptCode(rc);
-        } else if (check != "ok") {
-            std::replace(check.begin(), check.end(), '\n', ' ');
-            why = "integrity check: " + check;
-            corrupt = true;
-        } else if ((rc = exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
-                              " WITHOUT ROWID",
-                              nullptr, why)) != SQLITE_OK) {
-            corrupt = isCorruptCode(rc);
-        } else if ((rc = prepare("SELECT value FROM settings WHERE key=?1", &getStmt, why)) != SQLITE_OK ||
-                   (rc = prepare("INSERT INTO settings(key,value) VALUES(?1,?2)"
-                                 " ON CONFLICT(key) DO UPDATE SET value=excluded.value",
-                                 &setStmt, why)) != SQLITE_OK ||
-                   (rc = prepare("DELETE FROM settings WHERE key=?1", &delStmt, why)) != SQLITE_OK ||
-                   (rc = prepare("SELECT key,value FROM settings ORDER BY key", &allStmt, why)) != SQLITE_OK ||
-                   (rc = prepare("DELETE FROM settings", &clearStmt, why)) != SQLITE_OK) {
-            // A database of some other shape is as unusable to us as a damaged one.
-            corrupt = isCorruptCode(rc) || (rc & 0xFF) == SQLITE_ERROR;
-        } else {
-            if (mode != "wal" && p != kMemory) log("UserDefault: WAL journal unavailable for %s (%s)", p.c_str(), mode.c_str());
-            path = p;
-            return OpenResult::Ok;
-        }
-        closeDb();
-        return corrupt ? OpenResult::Corrupt : OpenResult::Unavailable;
-    }
-
-    /// Renames a damaged database (and its WAL) to name.corrupt-<n>, keeping it for inspection.
-    void moveAside(const std::string& p, const std::string& why) {
-        std::string aside;
-        for (int n = 1;; ++n) {
-            aside = p + ".corrupt-" + std::to_string(n);
-            if (!pathExists(aside) && !pathExists(aside + "-wal")) break;
-        }
-        if (std::rename(p.c_str(), aside.c_str()) != 0) {
-            log("UserDefault: database %s is unusable (%s) and cannot be moved aside; removing it", p.c_str(),
-                why.c_str());
-            ::unlink(p.c_str());
-        } else {
-            log("UserDefault: database %s is unusable (%s); moved aside to %s, starting a fresh one", p.c_str(),
-                why.c_str(), aside.c_str());
-        }
-        if (pathExists(p + "-wal") && std::rename((p + "-wal").c_str(), (aside + "-wal").c_str()) != 0)
-            ::unlink((p + "-wal").c_str());
-        ::unlink((p + "-shm").c_str());
-    }
-
-    bool ensureOpen() {
-        if (db) return true;
-        std::string p = targetPath();
+    bool reopenWritable() {
         std::string why;
-        OpenResult r = openAt(p, why);
-        if (r == OpenResult::Corrupt && pathExists(p)) {
-            moveAside(p, why);
-            r = openAt(p, why);
+        if (mayWrite() && file.open(path, store::Access::Write, kWriteBusyMs, why) == store::OpenResult::Ok && !file.readOnly()) {
+            mode = Mode::File;
+            return true;
         }
-        if (r == OpenResult::Ok) return true;
-        log("UserDefault: cannot open %s (%s); settings are kept in memory for this session", p.c_str(), why.c_str());
-        if (openAt(kMemory, why) == OpenResult::Ok) return true;
-        log("UserDefault: no database available (%s)", why.c_str());
+        file.close();
         return false;
     }
 
-    /// Logs a failed step; a damaged file is moved aside and replaced. True when the database was replaced.
-    bool onStepError(int rc, const char* op, const std::string& key) {
-        const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        if (key.empty())
-            log("UserDefault: %s failed: %s", op, msg);
-        else
-            log("UserDefault: %s failed for key \"%s\": %s", op, key.c_str(), msg);
-        if (!isCorruptCode(rc) || path == kMemory) return false;
-        std::string p = path;
-        closeDb();
-        moveAside(p, sqlite3_errstr(rc));
-        return ensureOpen();
-    }
-
-    static void bindText(sqlite3_stmt* st, int i, const std::string& s) {
-        sqlite3_bind_text(st, i, s.data(), int(s.size()), SQLITE_STATIC);
-    }
-
-    bool read(const std::string& key, std::string& out) {
-        if (!ensureOpen()) return false;
-        bindText(getStmt, 1, key);
-        int rc = sqlite3_step(getStmt);
-        bool found = false;
-        if (rc == SQLITE_ROW) {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(getStmt, 0));
-            out.assign(t ? t : "", size_t(sqlite3_column_bytes(getStmt, 0)));
-            found = true;
+    /// Writes the pending changes in one transaction. `reopen`: also try a file that was read-only.
+    void sync(bool reopen) {
+        if (pending.empty() && !pendingClear) return;
+        if (mode == Mode::ReadOnly && !(reopen && reopenWritable())) return;
+        if (mode != Mode::File) return;
+        std::string why;
+        int rc = file.write(pending, pendingClear, why);
+        if (rc == SQLITE_OK) {
+            const size_t written = pending.size();
+            pending.clear();
+            pendingClear = false;
+            if (failing) {
+                failing = false;
+                file.setBusyTimeout(kWriteBusyMs);
+                log("UserDefault: %s accepts writes again; %zu kept changes written", path.c_str(), written);
+            }
+            return;
         }
-        sqlite3_reset(getStmt);
-        sqlite3_clear_bindings(getStmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) onStepError(rc, "read", key);
-        return found;
+        if (store::isCorruptCode(rc)) return replaceDamaged(why);
+        if (!failing) {
+            failing = true;
+            file.setBusyTimeout(0);
+            log("UserDefault: cannot write %s (%s); changes are kept in memory and written when it accepts writes "
+                "again",
+                path.c_str(), why.c_str());
+        }
     }
 
-    /// Runs a statement bound to key (and value); on a damaged file, retries once on the fresh one.
-    void change(sqlite3_stmt* Impl::*which, const char* op, const std::string& key, const std::string* value) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!ensureOpen()) return;
-            sqlite3_stmt* st = this->*which;
-            bindText(st, 1, key);
-            if (value) bindText(st, 2, *value);
-            int rc = sqlite3_step(st);
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-            if (rc == SQLITE_DONE || rc == SQLITE_ROW) return;
-            if (!onStepError(rc, op, key)) return;
+    void checkpoint() {
+        std::string why;
+        if (mode == Mode::File && !file.checkpoint(why) && !why.empty())
+            log("UserDefault: checkpoint failed: %s", why.c_str());
+    }
+
+    void closeAll() {
+        if (mode == Mode::File || mode == Mode::ReadOnly) {
+            sync(true);
+            checkpoint();
+            const size_t lost = pending.size() + (pendingClear ? 1 : 0);
+            if (lost) log("UserDefault: %zu changes could not be written to %s and are lost", lost, path.c_str());
         }
+        file.close();
+        mode = Mode::Closed;
+        path.clear();
+        values.clear();
+        pending.clear();
+        pendingClear = false;
+        failing = false;
     }
 };
 
@@ -252,12 +260,14 @@ UserDefault* UserDefault::Impl::instance() {
     static UserDefault* inst = nullptr;
     std::lock_guard<std::mutex> lock(m);
     if (!inst) {
+        // The exit handler may log: the log's own statics must exist before it is registered.
+        setLogSink(setLogSink(nullptr));
         // Never destroyed, so pointers held anywhere stay valid; the file is closed cleanly at exit.
         inst = new UserDefault();
         std::atexit([] {
             Impl& im = *inst->impl_;
             std::lock_guard<std::mutex> l(im.mu);
-            im.closeDb();
+            im.closeAll();
         });
     }
     return inst;
@@ -276,16 +286,14 @@ UserDefault* UserDefault::getInstance() {
 void UserDefault::open(const std::string& dbPath) {
     Impl& im = *Impl::instance()->impl_;
     std::lock_guard<std::mutex> lock(im.mu);
-    im.checkpoint();
-    im.closeDb();
+    im.closeAll();
     im.chosenPath = dbPath;
 }
 
 void UserDefault::close() {
     Impl& im = *Impl::instance()->impl_;
     std::lock_guard<std::mutex> lock(im.mu);
-    im.checkpoint();
-    im.closeDb();
+    im.closeAll();
 }
 
 // ---- text rules ----
@@ -349,13 +357,23 @@ bool UserDefault::parseBool(const std::string& text, bool& out) {
 bool UserDefault::Impl::lookup(const std::string& key, std::string& out) {
     if (!validKey(key, "get")) return false;
     std::lock_guard<std::mutex> lock(mu);
-    return read(key, out);
+    ensureOpen();
+    auto it = values.find(key);
+    if (it == values.end()) return false;
+    out = it->second;
+    return true;
 }
 
-void UserDefault::Impl::store(const std::string& key, const std::string& value) {
-    if (!validKey(key, "set")) return;
-    std::lock_guard<std::mutex> lock(mu);
-    change(&Impl::setStmt, "set", key, &value);
+void UserDefault::Impl::change(const std::string& key, std::optional<std::string> value) {
+    ensureOpen();
+    if (value) {
+        values[key] = *value;
+    } else {
+        values.erase(key);
+    }
+    if (mode == Mode::Memory) return;
+    pending[key] = std::move(value);
+    sync(false);
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool def) const {
@@ -387,16 +405,21 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return impl_->lookup(key, s) ? s : def;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { impl_->store(key, value ? "true" : "false"); }
-void UserDefault::setIntegerForKey(const std::string& key, int value) { impl_->store(key, std::to_string(value)); }
-void UserDefault::setFloatForKey(const std::string& key, float value) { impl_->store(key, formatFloat(value)); }
-void UserDefault::setDoubleForKey(const std::string& key, double value) { impl_->store(key, formatDouble(value)); }
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { impl_->store(key, value); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
+void UserDefault::setFloatForKey(const std::string& key, float value) { setStringForKey(key, formatFloat(value)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) { setStringForKey(key, formatDouble(value)); }
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    if (!validKey(key, "set")) return;
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->change(key, value);
+}
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     if (!validKey(key, "delete")) return;
     std::lock_guard<std::mutex> lock(impl_->mu);
-    impl_->change(&Impl::delStmt, "delete", key, nullptr);
+    impl_->change(key, std::nullopt);
 }
 
 bool UserDefault::hasKey(const std::string& key) const {
@@ -406,33 +429,25 @@ bool UserDefault::hasKey(const std::string& key) const {
 
 void UserDefault::flush() {
     std::lock_guard<std::mutex> lock(impl_->mu);
+    if (impl_->mode == Mode::Closed) return;
+    impl_->sync(true);
     impl_->checkpoint();
 }
 
 std::vector<std::pair<std::string, std::string>> UserDefault::allValues() const {
-    std::vector<std::pair<std::string, std::string>> out;
     std::lock_guard<std::mutex> lock(impl_->mu);
-    if (!impl_->ensureOpen()) return out;
-    sqlite3_stmt* st = impl_->allStmt;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto text = [st](int col) {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            return std::string(t ? t : "", size_t(sqlite3_column_bytes(st, col)));
-        };
-        out.emplace_back(text(0), text(1));
-    }
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) impl_->onStepError(rc, "listing", std::string());
-    return out;
+    impl_->ensureOpen();
+    return {impl_->values.begin(), impl_->values.end()};
 }
 
 void UserDefault::clearAll() {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    if (!impl_->ensureOpen()) return;
-    int rc = sqlite3_step(impl_->clearStmt);
-    sqlite3_reset(impl_->clearStmt);
-    if (rc != SQLITE_DONE) impl_->onStepError(rc, "clear", std::string());
+    impl_->ensureOpen();
+    impl_->values.clear();
+    impl_->pending.clear();
+    if (impl_->mode == Mode::Memory) return;
+    impl_->pendingClear = true;
+    impl_->sync(false);
 }
 
 std::string UserDefault::databasePath() const {

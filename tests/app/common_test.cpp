@@ -231,15 +231,26 @@ TEST_F(NodeOpsTest, GlobalZOrderCoversTheSubtreeOnly) {
 }
 
 TEST_F(NodeOpsTest, StopAllRemovesActionsAndTimersOfTheNodeOnly) {
-    int ticks = 0;
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(root.get());
+    stage.run(scene);
+    int ticks = 0, grandchildTicks = 0;
     child->schedule([&ticks](float) { ++ticks; }, 0, "tick");
-    child->runAction(eng::MoveBy::create(1, eng::Vec2(10, 0)));
-    grandchild->schedule([](float) {}, 0, "tick");
+    child->runAction(eng::MoveBy::create(1, eng::Vec2(60, 0)));
+    grandchild->schedule([&grandchildTicks](float) { ++grandchildTicks; }, 0, "tick");
+    grandchild->runAction(eng::MoveBy::create(1, eng::Vec2(60, 0)));
+    stage.step(3);
+    ASSERT_EQ(ticks, 3);
     Common::stopAllSchedulerAndAction(child.get());
+    const float childX = child->getPositionX(), grandchildX = grandchild->getPositionX();
+    stage.step(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(child->getPositionX(), childX);
     EXPECT_FALSE(child->isScheduled("tick"));
     EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
-    EXPECT_TRUE(grandchild->isScheduled("tick"));
-    EXPECT_EQ(ticks, 0);
+    // The descendants go on.
+    EXPECT_EQ(grandchildTicks, 6);
+    EXPECT_GT(grandchild->getPositionX(), grandchildX);
 }
 
 TEST_F(NodeOpsTest, BoundingBoxOriginMovesBetweenSpacesAndSizeStays) {

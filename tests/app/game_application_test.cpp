@@ -1,6 +1,9 @@
 // Start-up: the first-run set, the search folders and the start sequence.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -68,6 +71,53 @@ TEST_F(StartUpTest, AStoreWithoutTheGuardGetsTheWholeSetAgain) {
     EXPECT_EQ(store()->getIntegerForKey("total_count_coin"), 500);
     EXPECT_EQ(store()->getIntegerForKey("power_bomb"), 2);
     EXPECT_TRUE(store()->getBoolForKey("user_default_created_key"));
+}
+
+// A launch killed after its k-th store write: every SQLite connection opened once the hook is in
+// counts its commits, and the process ends at the commit after `commitsBeforeKill` of them.
+namespace killed {
+int commitsBeforeKill = -1;  // -1: never
+int onCommit(void*) {
+    if (commitsBeforeKill == 0) _exit(0);
+    if (commitsBeforeKill > 0) --commitsBeforeKill;
+    return 0;
+}
+int installOnConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_commit_hook(db, onCommit, nullptr);
+    return SQLITE_OK;
+}
+}  // namespace killed
+
+TEST_F(StartUpTest, ALaunchKilledPartWayThroughTheSetLeavesNoGuardAndTheNextWritesItAll) {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(killed::installOnConnection));
+    for (int k = 1; k <= 20; ++k) {
+        SCOPED_TRACE("killed after write " + std::to_string(k));
+        const std::string path = stage.tempDir() + "/killed-" + std::to_string(k) + ".sqlite";
+        // The child gets no open connection of ours to carry across the fork.
+        eng::UserDefault::close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            eng::UserDefault::open(path);
+            store()->hasKey("opened");  // the connection (and its hook) before the count starts
+            killed::commitsBeforeKill = k;
+            app.setAutoRecord();
+            _exit(3);  // the whole set was written: the kill never came
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+        eng::UserDefault::open(path);
+        EXPECT_EQ(store()->allValues().size(), size_t(k)) << "the kill did not come at write " << k;
+        EXPECT_FALSE(store()->hasKey("user_default_created_key"));
+        app.setAutoRecord();
+        EXPECT_EQ(store()->allValues().size(), 21u);
+        EXPECT_TRUE(store()->getBoolForKey("user_default_created_key"));
+        EXPECT_EQ(store()->getIntegerForKey("total_count_coin"), 500);
+        EXPECT_EQ(store()->getIntegerForKey("power_sameNum"), 2);
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(killed::installOnConnection));
 }
 
 TEST_F(StartUpTest, NoHostMethodGivesVersionZeroAndTheRestOfTheSet) {

@@ -169,3 +169,30 @@ TEST_F(InProcessHostTest, NoVmMeansNoEnvironment) {
 }
 
 }  // namespace
+
+TEST_F(InProcessHostTest, TheTraceShowsEachCallWithItsAnswerAndEachCallback) {
+    std::vector<std::string> lines;
+    JniBridge::setTrace([&lines](const std::string& line) { lines.push_back(line); });
+    InProcessHost::set(kHost, "getDaysSpentSinceLastEgg", "(I)I", [](const std::vector<HostArg>& a) { return a[0].i + 6; });
+    JniBridge::callStaticInt(kHost, "getDaysSpentSinceLastEgg", "(I)I", {1});
+    JniBridge::callStaticVoid(kHost, "setEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                              {"a", "b", ""});
+    JniBridge::callStaticVoid(kHost, "showRectAd", "(FF)V", {1});  // an int where floats belong
+    JniBridge::lookUp(kHost, "submitScore", "()V");
+    JniBridge::traceCallback("saveScore", {"id", "3,4"});
+    InProcessHost::setNoHost(true);
+    JniBridge::callStaticInt(kHost, "getCurrentVersion", "()I");
+    JniBridge::setTrace({});
+    JniBridge::callStaticVoid(kHost, "showAdBanner", "()V");  // the trace is off again
+
+    const std::vector<std::string> expected = {
+        "call com.tollavine/AppActivity.getDaysSpentSinceLastEgg(I)I (1) -> 7",
+        "call com.tollavine/AppActivity.setEvent(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V "
+        "(\"a\", \"b\", \"\") -> done",
+        "call com.tollavine/AppActivity.showRectAd(FF)V (1) -> not found",
+        "call com.tollavine/AppActivity.submitScore()V () -> found (looked up only)",
+        "callback saveScore(\"id\", \"3,4\")",
+        "call com.tollavine/AppActivity.getCurrentVersion()I () -> not found",
+    };
+    EXPECT_EQ(lines, expected);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Common.h"
+#include "app/CommonNuts.h"
 #include "app/SoundController.h"
 #include "engine/audio.h"
 #include "support/stage.h"
@@ -135,4 +137,60 @@ TEST_F(SoundTest, AutoSelectReadsTheTwoSwitchKeys) {
     SoundController::setAutoSelectSound();
     EXPECT_FALSE(SoundController::isEffectOn);
     EXPECT_TRUE(SoundController::isBackgroundOn);
+}
+
+// The older file-name set that Common and CommonNuts each carry under a switch of their own.
+struct FileNameSoundSet {
+    const char* owner;
+    bool* isSoundOn;
+    void (*setAutoSelectSound)();
+    void (*playEffectSound)(const std::string&);
+    void (*playBackGroundMusic)(const std::string&);
+    void (*stopBackGroundMusic)();
+};
+const FileNameSoundSet kFileNameSets[] = {
+    {"Common", &Common::isSoundOn, Common::setAutoSelectSound, Common::playEffectSound, Common::playBackGroundMusic,
+     Common::stopBackGroundMusic},
+    {"CommonNuts", &CommonNuts::isSoundOn, CommonNuts::setAutoSelectSound, CommonNuts::playEffectSound,
+     CommonNuts::playBackGroundMusic, CommonNuts::stopBackGroundMusic},
+};
+
+TEST_F(SoundTest, TheOlderSetPlaysByFileNameUnderItsOwnSwitch) {
+    for (const FileNameSoundSet& set : kFileNameSets) {
+        SCOPED_TRACE(set.owner);
+        eng::AudioEngine::reset();
+        eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+        stage.store()->deleteValueForKey("isSound");
+        *set.isSoundOn = false;
+        set.setAutoSelectSound();
+        EXPECT_TRUE(*set.isSoundOn) << "\"isSound\" defaults to true";
+
+        set.playEffectSound("click.mp3");
+        ASSERT_EQ(calls("playEffect").size(), 1u);
+        EXPECT_EQ(calls("playEffect")[0].file, "click.mp3");
+        EXPECT_FALSE(calls("playEffect")[0].loop);
+        EXPECT_FLOAT_EQ(calls("playEffect")[0].gain, 1.0f);
+        set.playBackGroundMusic("welcome.mp3");
+        ASSERT_EQ(calls("playBackgroundMusic").size(), 1u);
+        EXPECT_EQ(calls("playBackgroundMusic")[0].file, "welcome.mp3");
+        EXPECT_TRUE(calls("playBackgroundMusic")[0].loop);
+        EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+
+        // Switched off from the store: nothing more starts, but the music still stops.
+        stage.store()->setBoolForKey("isSound", false);
+        set.setAutoSelectSound();
+        EXPECT_FALSE(*set.isSoundOn);
+        set.playEffectSound("click.mp3");
+        set.playBackGroundMusic("gameplay.wav");
+        EXPECT_EQ(calls("playEffect").size(), 1u);
+        EXPECT_EQ(calls("playBackgroundMusic").size(), 1u);
+        set.stopBackGroundMusic();
+        EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+        // The id-based service keeps its own switches.
+        EXPECT_TRUE(SoundController::isEffectOn);
+        EXPECT_TRUE(SoundController::isBackgroundOn);
+    }
+    // CommonNuts's loading left Common's switch as Common's own loading set it.
+    EXPECT_FALSE(Common::isSoundOn);
+    Common::isSoundOn = CommonNuts::isSoundOn = true;
 }

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "asset_readers.h"
@@ -65,6 +71,57 @@ TEST_F(GeneratedAssets, EveryPictureHasItsListedSize) {
       EXPECT_EQ(header->pngColourType, 6) << "PNG pictures carry alpha";
     }
   });
+}
+
+// Pixels of a label: near white or near the dark label colour, drawn solid. No fill or rim
+// colour of the generator comes this close to either.
+int labelPixels(SDL_Surface* s) {
+  int n = 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const std::uint8_t* p = row + 4 * x;
+      const bool light = p[0] > 235 && p[1] > 235 && p[2] > 235;
+      const bool dark = p[0] < 32 && p[1] < 32 && p[2] < 32;
+      if (p[3] >= 200 && (light || dark)) ++n;
+    }
+  }
+  return n;
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+SurfacePtr loadRgba(const fs::path& file) {
+  SurfacePtr loaded(IMG_Load(file.string().c_str()), SDL_FreeSurface);
+  if (!loaded) return SurfacePtr(nullptr, SDL_FreeSurface);
+  return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+}
+
+TEST_F(GeneratedAssets, EveryPictureCarriesItsName) {
+  forEach(Kind::Picture, [](const Entry& entry) {
+    const SurfacePtr picture = loadRgba(kRoot / entry.path);
+    ASSERT_TRUE(picture) << IMG_GetError();
+    // A picture of a few pixels each way can hold only a trace of its name.
+    const int least = std::max(entry.width, entry.height) < 16 ? 1 : 3;
+    EXPECT_GE(labelPixels(picture.get()), least) << "no name written on it";
+  });
+}
+
+TEST_F(GeneratedAssets, OverlayPicturesLetWhatTheyLieOverShow) {
+  int overlays = 0;
+  forEach(Kind::Picture, [&overlays](const Entry& entry) {
+    const SurfacePtr picture = loadRgba(kRoot / entry.path);
+    ASSERT_TRUE(picture) << IMG_GetError();
+    const auto* middle = static_cast<const std::uint8_t*>(picture->pixels) +
+                         static_cast<std::ptrdiff_t>(picture->h / 2) * picture->pitch + 4 * (picture->w / 2);
+    switch (entry.style) {
+      case assetgen::PictureStyle::Outline: EXPECT_EQ(middle[3], 0) << "an outline is open in the middle"; break;
+      case assetgen::PictureStyle::Translucent: EXPECT_LT(middle[3], 128) << "see-through in the middle"; break;
+      case assetgen::PictureStyle::Solid: break;
+    }
+    overlays += entry.style != assetgen::PictureStyle::Solid;
+  });
+  // The wheel's frame and the two ray bursts at least.
+  EXPECT_GE(overlays, 3);
 }
 
 TEST_F(GeneratedAssets, EverySkeletonListsItsAnimationsWithTheirDurations) {

@@ -68,6 +68,19 @@ struct BadLine {
   const char* why;  // part of the expected message
 };
 
+TEST(ManifestParser, APictureLineMayMarkItAsAnOverlay) {
+  const Manifest m = parseManifest(
+      "picture\tspin/frame.png\t470x470\toutline\n"
+      "picture\trays.png\t500x500\ttranslucent\n"
+      "picture\tplain.png\t10x10\n");
+  ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
+  ASSERT_EQ(m.entries.size(), 3u);
+  EXPECT_EQ(m.entries[0].style, assetgen::PictureStyle::Outline);
+  EXPECT_EQ(m.entries[0].width, 470);
+  EXPECT_EQ(m.entries[1].style, assetgen::PictureStyle::Translucent);
+  EXPECT_EQ(m.entries[2].style, assetgen::PictureStyle::Solid);
+}
+
 TEST(ManifestParser, ASkeletonLineMayGiveItsFigureSize) {
   const Manifest m = parseManifest("skeleton\tflower/3egg.json\tflower/3egg.atlas\tstand=1,blust=0.6\t70x84\n");
   ASSERT_TRUE(m.problems.empty()) << m.problems.front().message;
@@ -83,7 +96,9 @@ TEST(ManifestParser, ReportsABadLineByNumberAndKeepsTheRest) {
       {"pictur\ta.png\t10x10", "unknown kind \"pictur\""},
       {"picture", "missing path"},
       {"picture\ta.png", "picture wants"},
-      {"picture\ta.png\t10x10\textra", "picture wants"},
+      {"picture\ta.png\t10x10\textra", "picture style must be outline or translucent, got \"extra\""},
+      {"picture\ta.png\t10x10\toutline\tmore", "picture wants"},
+      {"picture\ta.jpg\t10x10\ttranslucent", "must be .png"},
       {"picture\ta.png\t10x", "bad picture size"},
       {"picture\ta.png\t0x10", "bad picture size"},
       {"picture\ta.png\t10x10x3", "bad picture size"},

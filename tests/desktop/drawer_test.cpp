@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "software_target.h"
+#include "support/pictures.h"
 
 namespace runner::test {
 namespace {
@@ -221,6 +222,90 @@ TEST_F(DrawerTest, PicturesAreDrawnTintedAndAMissingOneDrawsNothingAndLogsOnce) 
     EXPECT_EQ(logged("broken.png\" could not be loaded"), 1u);
     std::error_code ec;
     std::filesystem::remove_all(tmpl, ec);
+}
+
+TEST_F(DrawerTest, APictureLargerThanATextureOrWithABadHeaderIsNotDrawnAndLogged) {
+    char tmpl[] = "/tmp/mirabuddy-bounds-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    auto savePng = [&](const std::string& name, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        EXPECT_EQ(IMG_SavePNG(s, (dir + "/" + name).c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    savePng("widest.png", 16384, 2);
+    savePng("too wide.png", 16385, 2);
+    savePng("too tall.png", 2, 16385);
+    {
+        // A header claiming 0x7FFFFFFF square (its CRC right), then no picture data.
+        const std::vector<uint8_t> b = eng::test::pngHeader(0x7FFFFFFF, 0x7FFFFFFF);
+        std::ofstream(dir + "/claims int size.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), long(b.size()));
+    }
+    struct Case {
+        const char* name;
+        bool drawn;
+    } cases[] = {{"widest.png", true}, {"too wide.png", false}, {"too tall.png", false}, {"claims int size.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoftwareTarget t(768, 1024);
+        DisplayList list;
+        list.commands.push_back(
+            quad(Rect(0, 0, 200, 200), translate(100, 100), Color4B(255, 255, 255, 255), dir + "/" + c.name));
+        t.draw(list);
+        t.draw(list);
+        EXPECT_EQ(t.litPixels() == 200 * 200, c.drawn) << t.litPixels();
+        EXPECT_EQ(logged(std::string(c.name) + "\" could not be loaded"), c.drawn ? 0u : 1u);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(DrawerTest, HugeGeometryDrawsClippedToTheTargetAndInfiniteGeometryNotAtAll) {
+    const float inf = INFINITY;
+    const std::string opaque = assetRoot() + "/bg blur.jpg";
+    const Color4B white(255, 255, 255, 255);
+    struct Case {
+        const char* what;
+        DrawCommand cmd;
+        bool drawn;  // from (100, 100) up and to the right, to the target's edges
+    } cases[] = {
+        {"huge rect", quad(Rect(0, 0, 1e30f, 1e30f), translate(100, 100), kRed), true},
+        {"rect beyond the far edge", quad(Rect(0, 0, 3e9f, 3e9f), translate(-1.5e9f, -1.5e9f), kRed), true},
+        {"infinite rect", quad(Rect(0, 0, inf, inf), translate(100, 100), kRed), false},
+        {"infinite picture", quad(Rect(0, 0, inf, inf), translate(100, 100), white, opaque), false},
+        {"scale too large to invert", quad(Rect(0, 0, 1, 1), Affine{1e30f, 0, 0, 1e30f, 100, 100}, kRed), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoftwareTarget t(768, 1024);
+        DisplayList list;
+        list.commands.push_back(c.cmd);
+        t.draw(list);
+        EXPECT_EQ(!near(t.atDesign(400, 500), kBlack), c.drawn);
+        EXPECT_EQ(!near(t.atDesign(767, 1023), kBlack), c.drawn);
+        if (std::string(c.what) != "rect beyond the far edge") {
+            EXPECT_TRUE(near(t.atDesign(50, 500), kBlack));
+            EXPECT_TRUE(near(t.atDesign(400, 50), kBlack));
+        }
+    }
+
+    // A clip stencil of infinite size clips nothing away.
+    DrawCommand clip;
+    clip.kind = DrawCommand::Kind::ClipBegin;
+    eng::QuadCmd stencil;
+    stencil.rect = Rect(-inf, -inf, inf, inf);
+    clip.stencil.push_back(stencil);
+    stencil.rect = Rect(0, 0, 1e30f, 1e30f);
+    clip.stencil.push_back(stencil);
+    DrawCommand end;
+    end.kind = DrawCommand::Kind::ClipEnd;
+    SoftwareTarget t(768, 1024);
+    DisplayList list;
+    list.commands = {clip, quad(Rect(0, 0, 768, 1024), translate(0, 0), kRed), end};
+    t.draw(list);
+    EXPECT_EQ(t.litPixels(), 768 * 1024);
 }
 
 TEST_F(DrawerTest, PicturesKeepTheirOrientationUnderEveryTransformAndFlip) {

@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "app/GameApplication.h"
+#include "app/HostCallbacks.h"
 #include "app/OpenScreens.h"
 #include "engine/files.h"
 #include "engine/jni_bridge.h"
@@ -74,6 +76,7 @@ protected:
 const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"map", {"", " MapLayer tag=102"}},
     {"collection", {"", " InventryLayer tag="}},
+    {"game-zone", {"", " GameZoneLayer tag="}},
     {"wheel", {"", " Spin tag="}},
     {"shop", {"", " Shop tag=104"}},
     {"energy", {"", " HealthPopup tag=103"}},
@@ -83,6 +86,11 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"duel", {"", " StartGame tag="}},
     {"duel-training", {"", " GameTraining tag="}},
     {"duel-select", {"", " GamePlay tag="}},
+    {"home", {"", " HomeScene tag="}},
+    {"settings", {"", " SettingLayer tag="}},
+    {"rate", {"", " RateusPopup tag="}},
+    {"splash", {"", " SplashScene tag="}},
+    {"promotion", {"", " OtherGameAd tag="}},
 };
 
 TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {
@@ -104,6 +112,49 @@ TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {
             EXPECT_EQ(out.str().find("TutorialLayer"), std::string::npos);
         }
     }
+}
+
+TEST_F(GameRunTest, TheGameZoneScriptTakesANewPlayerThroughEveryMiniGame) {
+    Options o = options("");
+    o.script = MIRABUDDY_SCRIPTS_DIR "/game-zone.txt";
+    o.seed = 20;
+    o.dumpStore = true;
+    ASSERT_EQ(run(o), 0) << err.str();
+    size_t shots = 0;
+    for (const auto& file : fs::directory_iterator(o.shotsDir)) shots += file.path().extension() == ".png";
+    EXPECT_EQ(shots, 15u);
+    // The tutorial through its last step, the catch from the map, an Arcade run scored, a grid
+    // screen's coin count written, and the XP level the script raised to.
+    const std::string dump = out.str();
+    for (const char* line : {"key_tutorial4=true\n", "key_wumblet_collect_1=2\n", "best_score_1_1=2\n",
+                             "game_coin=2\n", "islevels=8\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+}
+
+TEST_F(GameRunTest, HeadlessWithoutAScriptPlaysTheDemoTourOnAFreshStore) {
+    Options o = options("");
+    o.script.clear();
+    o.seed.reset();  // the tour is played as a new user starts it
+    o.dumpStore = true;
+    ASSERT_EQ(run(o), 0) << err.str();
+    std::vector<std::string> shots;
+    for (const auto& file : fs::directory_iterator(o.shotsDir)) shots.push_back(file.path().filename().string());
+    std::sort(shots.begin(), shots.end());
+    const std::vector<std::string> tour = {
+        "01-tutorial-bubble.png", "02-tutorial-avatar-picker.png", "03-tutorial-catch.png", "04-tutorial-throw.png",
+        "05-tutorial-caught.png", "06-map.png",  "07-walked.png",  "08-pick-up.png", "09-catch.png",
+        "10-catch-throw.png",     "11-caught.png", "12-wheel.png", "13-wheel-prize.png", "14-game-zone.png",
+        "15-run-mode.png",        "16-back-on-map.png"};
+    EXPECT_EQ(shots, tour);
+    // What the tour did: the tutorial monster and one from the map caught; the 3 balls the tutorial
+    // leaves, one picked up, one thrown and the wheel's 8; the energy spent on the walk.
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("key_wumblet_collect_1=2\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("key_tutorial3=true\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("numberOfBalls=11\n"), std::string::npos) << dump;
+    const size_t energy = dump.find("saveHealtPercentage=");
+    ASSERT_NE(energy, std::string::npos) << dump;
+    EXPECT_LT(std::stod(dump.substr(energy + 20)), 90.0) << dump;
 }
 
 TEST_F(GameRunTest, ABadArgumentEndsTheRunWithTheEntrysMessage) {
@@ -138,6 +189,24 @@ TEST_F(GameRunTest, AScriptedRunWithoutAStorePlaysOnAFreshOneAndLeavesThePlayers
     eng::UserDefault::open(player);
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("total_count_coin"), 42);
     EXPECT_EQ(eng::UserDefault::getInstance()->allValues().size(), 2u);
+}
+
+TEST_F(GameRunTest, HostLogPrintsEveryHostCallAndNativeCallback) {
+    for (bool hostLog : {true, false}) {
+        SCOPED_TRACE(hostLog ? "--host-log" : "without --host-log");
+        Options o = options("wait 0.1\n");
+        o.hostLog = hostLog;
+        open_screens::Entry purchase{"purchase", "", "", [](const std::string&, std::string&) {
+                                         HostCallbacks::purchaseCompleted(5);
+                                         return true;
+                                     }};
+        ASSERT_EQ(run(o, &purchase), 0) << err.str();
+        const bool shown = out.str().find("host: call com.tollavine/AppActivity.getCurrentVersion()I () -> 11\n") !=
+                           std::string::npos;
+        EXPECT_EQ(shown, hostLog) << out.str();
+        EXPECT_EQ(out.str().find("host: callback nativeUpdateGoldOrGemsOnPurchase(5)\n") != std::string::npos, hostLog)
+            << out.str();
+    }
 }
 
 // The map container's place and the avatar's track-1 animation in a scene tree.

@@ -1,13 +1,19 @@
 // A small fixed scene drawn by the software renderer at 192x256 and compared with a committed
-// reference picture. MIRABUDDY_UPDATE_GOLDEN=1 rewrites the reference; a mismatch saves the picture
-// actually drawn next to the build.
+// reference picture. The pictures are drawn here pixel by pixel, so everything but text must match
+// the reference exactly (a few edge pixels aside); text, whose rasterising differs between FreeType
+// versions, is compared only inside its own boxes and loosely. MIRABUDDY_UPDATE_GOLDEN=1 rewrites
+// the reference; a mismatch saves the picture actually drawn next to the build.
 
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -18,16 +24,66 @@
 #include "software_target.h"
 #include "support/stage.h"
 
-namespace fs = std::filesystem;
-
 namespace runner::test {
 namespace {
 
 using namespace eng;
 
-constexpr const char* kFont = "fonts/Marker Felt.ttf";
+constexpr const char* kFont = "fonts/Marker Felt.ttf";  // not present: labels use the fallback font
+constexpr int kWidth = 192, kHeight = 256;
 
-Scene* goldenScene() {
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr newSurface(int w, int h) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+}
+
+void put(SDL_Surface* s, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
+    static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, r, g, b, a);
+}
+
+// The scene's pictures, made here so they hold no text: a square of four coloured quarters with a
+// white arrow pointing up (its turn and mirror show), a bar in a frame, a disc.
+void writePictures(const std::string& root) {
+    SurfacePtr arrow = newSurface(120, 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool left = x < 60, top = y < 60;
+            const bool head = y >= 15 && y < 55 && std::abs(x - 60) <= (y - 15) / 2;
+            const bool shaft = y >= 55 && y < 105 && std::abs(x - 60) <= 8;
+            if (head || shaft) put(arrow.get(), x, y, 255, 255, 255);
+            else if (top) put(arrow.get(), x, y, left ? 220 : 40, left ? 40 : 200, 60);
+            else put(arrow.get(), x, y, left ? 50 : 230, left ? 80 : 210, left ? 220 : 40);
+        }
+    SurfacePtr back = newSurface(300, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const bool frame = x < 4 || x >= 296 || y < 4 || y >= 36;
+            put(back.get(), x, y, frame ? 240 : 30, frame ? 240 : 30, frame ? 240 : 40);
+        }
+    SurfacePtr top = newSurface(290, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 290; ++x) put(top.get(), x, y, Uint8(40 + x * 200 / 290), 220, Uint8(y * 4));
+    SurfacePtr disc = newSurface(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int dx = x - 128, dy = y - 128;
+            put(disc.get(), x, y, 255, 255, 255, dx * dx + dy * dy < 120 * 120 ? 255 : 0);
+        }
+    ASSERT_TRUE(savePng(arrow.get(), root + "/arrow.png"));
+    ASSERT_TRUE(savePng(back.get(), root + "/barBack.png"));
+    ASSERT_TRUE(savePng(top.get(), root + "/barTop.png"));
+    ASSERT_TRUE(savePng(disc.get(), root + "/disc.png"));
+}
+
+/// What may vary from the reference scene (the mistakes the comparison must catch).
+struct Variant {
+    float turn = 30;         ///< the middle sprite's rotation
+    float barPercent = 60;   ///< the bar's fill
+    const char* fallbackFont = kFallbackFont;
+};
+
+Scene* goldenScene(const Variant& v) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(40, 90, 140, 255)));
 
@@ -39,17 +95,17 @@ Scene* goldenScene() {
     title->enableOutline(Color4B(0, 0, 0, 255), 4);
     scene->addChild(title);
 
-    Sprite* plain = Sprite::create("graphic/wumblet 01.png");
+    Sprite* plain = Sprite::create("arrow.png");
     plain->setPosition(140, 640);
     scene->addChild(plain);
-    Sprite* turned = Sprite::create("graphic/wumblet 02.png");
+    Sprite* turned = Sprite::create("arrow.png");
     turned->setPosition(384, 640);
-    turned->setRotation(30);
+    turned->setRotation(v.turn);
     scene->addChild(turned);
-    Sprite* squashed = Sprite::create("graphic/wumblet 03.png");
+    Sprite* squashed = Sprite::create("arrow.png");
     squashed->setPosition(628, 640);
     squashed->setRotationX(60);
-    squashed->setScaleX(1.1f);
+    squashed->setScaleX(-1.1f);
     scene->addChild(squashed);
 
     Label* boxed = Label::createWithTTF("right aligned in a box", kFont, 44, Size(360, 110), HAlign::Right,
@@ -66,12 +122,12 @@ Scene* goldenScene() {
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint(Vec2(0, 0.5f));
     bar->setBarChangeRate(Vec2(1, 0));
-    bar->setPercentage(60);
+    bar->setPercentage(v.barPercent);
     bar->setPosition(384, 360);
     bar->setScale(2);
     scene->addChild(bar);
 
-    ProgressTimer* radial = ProgressTimer::create(Sprite::create("mapscreen/white circle.png"));
+    ProgressTimer* radial = ProgressTimer::create(Sprite::create("disc.png"));
     radial->setPercentage(40);
     radial->setPosition(600, 160);
     scene->addChild(radial);
@@ -94,56 +150,130 @@ Scene* goldenScene() {
     return scene;
 }
 
-struct Comparison {
-    double meanDiff = 0;  // mean absolute channel difference
-    int farPixels = 0;    // pixels with a channel more than 48 apart
+/// The scene as drawn, and the pixel boxes its text may cover (whatever the font's rasterising).
+struct Drawn {
+    SurfacePtr picture{nullptr, SDL_FreeSurface};
+    std::vector<SDL_Rect> textBoxes;
 };
 
-Comparison compare(SDL_Surface* a, SDL_Surface* b) {
+Drawn draw(const Variant& v) {
+    eng::test::StageOptions options;
+    options.frame = Size(kWidth, kHeight);
+    eng::test::Stage stage(options);
+    Drawn d;
+    writePictures(stage.tempDir() + "/assets");
+    stage.run(goldenScene(v));
+    const DisplayList& list = stage.director()->getLastDisplayList();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        Drawer drawer(renderer, surface, v.fallbackFont);
+        drawer.drawFrame(list, *stage.director()->getOpenGLView());
+    }
+    SDL_DestroyRenderer(renderer);
+    d.picture.reset(surface);
+    const View& view = *stage.director()->getOpenGLView();
+    for (const DrawCommand& c : list.commands) {
+        if (c.kind != DrawCommand::Kind::Text) continue;
+        // The label's box, widened for glyphs that reach past the size estimate and for the outline.
+        const Rect& r = c.quad.rect;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (Vec2 corner : {Vec2(r.origin.x - 0.15f * r.size.width, r.origin.y - 0.3f * r.size.height),
+                            Vec2(r.origin.x + 1.15f * r.size.width, r.origin.y + 1.3f * r.size.height)}) {
+            const Vec2 px = view.designToPixel(c.quad.transform.apply(corner));
+            x0 = std::min(x0, px.x), y0 = std::min(y0, px.y), x1 = std::max(x1, px.x), y1 = std::max(y1, px.y);
+        }
+        const int margin = 2 + int(std::ceil(c.outlineWidth));
+        d.textBoxes.push_back(SDL_Rect{int(x0) - margin, int(y0) - margin, int(x1 - x0) + 2 * margin + 1,
+                                       int(y1 - y0) + 2 * margin + 1});
+    }
+    return d;
+}
+
+struct Comparison {
+    int offPixels = 0;         ///< pixels outside text boxes with a channel more than 2 apart
+    double textDiff = 0;       ///< mean absolute channel difference inside the text boxes
+    // Room for edge pixels of another SDL version; a bar 5 % short is 88 pixels off.
+    bool matches() const { return offPixels <= 24 && textDiff <= 16; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Comparison& c) {
+    return os << c.offPixels << " pixels off outside text, a mean difference of " << c.textDiff << " in text";
+}
+
+Comparison compare(SDL_Surface* a, SDL_Surface* b, const std::vector<SDL_Rect>& textBoxes) {
     Comparison c;
-    long total = 0;
+    long textTotal = 0, textPixels = 0;
     for (int y = 0; y < a->h; ++y)
         for (int x = 0; x < a->w; ++x) {
             const Rgba p = SoftwareTarget::pixel(a, x, y), q = SoftwareTarget::pixel(b, x, y);
             const int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
-            total += dr + dg + db;
-            if (std::max({dr, dg, db}) > 48) ++c.farPixels;
+            const SDL_Point point{x, y};
+            const bool text = std::any_of(textBoxes.begin(), textBoxes.end(),
+                                          [&](const SDL_Rect& r) { return SDL_PointInRect(&point, &r); });
+            if (text) {
+                textTotal += dr + dg + db;
+                ++textPixels;
+            } else if (std::max({dr, dg, db}) > 2) {
+                ++c.offPixels;
+            }
         }
-    c.meanDiff = double(total) / (3.0 * a->w * a->h);
+    c.textDiff = textPixels ? double(textTotal) / (3.0 * double(textPixels)) : 0;
     return c;
 }
 
-TEST(GoldenImage, TheFixedSceneLooksAsTheReference) {
-    eng::test::StageOptions options;
-    options.frame = Size(192, 256);
-    options.assets = true;
-    eng::test::Stage stage(options);
-    stage.run(goldenScene());
-    SoftwareTarget target(192, 256);
-    ASSERT_TRUE(target.ok());
-    target.draw(stage.director()->getLastDisplayList());
+std::string referencePath() { return std::string(MIRABUDDY_GOLDEN_DIR) + "/scene.png"; }
 
-    const std::string reference = std::string(MIRABUDDY_GOLDEN_DIR) + "/scene.png";
+SurfacePtr loadReference() {
+    SDL_Surface* s = IMG_Load(referencePath().c_str());
+    if (s && (s->w != kWidth || s->h != kHeight)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    return SurfacePtr(s, SDL_FreeSurface);
+}
+
+TEST(GoldenImage, TheFixedSceneLooksAsTheReference) {
+    const Drawn drawn = draw(Variant{});
     const char* update = std::getenv("MIRABUDDY_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        ASSERT_TRUE(savePng(target.surface(), reference));
-        std::printf("golden: wrote %s\n", reference.c_str());
+        ASSERT_TRUE(savePng(drawn.picture.get(), referencePath()));
+        std::printf("golden: wrote %s\n", referencePath().c_str());
         return;
     }
-    SDL_Surface* expected = IMG_Load(reference.c_str());
-    ASSERT_NE(expected, nullptr) << "no reference picture " << reference
-                                 << " (MIRABUDDY_UPDATE_GOLDEN=1 writes it)";
-    const bool sameSize = expected->w == 192 && expected->h == 256;
-    Comparison c;
-    if (sameSize) c = compare(target.surface(), expected);
-    SDL_FreeSurface(expected);
-    // Font rasterising may differ a little between FreeType versions; the layout may not.
-    const bool ok = sameSize && c.meanDiff <= 1.5 && c.farPixels <= 192 * 256 / 200;
-    if (!ok) {
+    const SurfacePtr expected = loadReference();
+    ASSERT_NE(expected, nullptr) << "no reference picture " << referencePath()
+                                 << " of 192x256 (MIRABUDDY_UPDATE_GOLDEN=1 writes it)";
+    const Comparison c = compare(drawn.picture.get(), expected.get(), drawn.textBoxes);
+    if (!c.matches()) {
         const std::string actual = std::string(MIRABUDDY_TEST_OUTPUT) + "/golden-scene-actual.png";
-        savePng(target.surface(), actual);
-        ADD_FAILURE() << "the drawn scene differs from " << reference << " (mean difference " << c.meanDiff
-                      << ", " << c.farPixels << " pixels far apart); it was saved as " << actual;
+        savePng(drawn.picture.get(), actual);
+        ADD_FAILURE() << "the drawn scene differs from " << referencePath() << " (" << c << "); it was saved as "
+                      << actual;
+    }
+}
+
+// The comparison lets text drawn by another rasteriser pass (here another face altogether), and
+// catches a sprite turned the wrong way or a bar filled short.
+TEST(GoldenImage, TheComparisonCatchesWrongTurnsAndFillsButNotOtherGlyphs) {
+    const SurfacePtr expected = loadReference();
+    ASSERT_NE(expected, nullptr);
+    struct Case {
+        const char* what;
+        Variant variant;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"bold glyphs", Variant{30, 60, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, true},
+        {"the sprite not turned", Variant{0, 60}, false},
+        {"the sprite turned the other way", Variant{-30, 60}, false},
+        {"the bar at 50 %", Variant{30, 50}, false},
+        {"the bar at 55 %", Variant{30, 55}, false},
+    };
+    for (const Case& c : cases) {
+        const Drawn drawn = draw(c.variant);
+        const Comparison result = compare(drawn.picture.get(), expected.get(), drawn.textBoxes);
+        EXPECT_EQ(result.matches(), c.matches) << c.what << ": " << result;
     }
 }
 

@@ -27,7 +27,7 @@ TEST_F(OptionsTest, DefaultsWithoutFlags) {
     EXPECT_TRUE(o.store.empty());
     EXPECT_TRUE(o.script.empty());
     EXPECT_FALSE(o.seed || o.clock || o.frames || o.hostVersion || o.hostDays);
-    EXPECT_FALSE(o.fresh || o.dumpStore || o.noHost || o.help);
+    EXPECT_FALSE(o.fresh || o.dumpStore || o.noHost || o.hostLog || o.help);
 }
 
 TEST_F(OptionsTest, EveryFlagIsRead) {
@@ -36,7 +36,7 @@ TEST_F(OptionsTest, EveryFlagIsRead) {
     ASSERT_TRUE(parseOptions({"--size", "1080x1920", "--headless", "--script", "s.txt", "--shots", "out/d",
                               "--store", "/tmp/x.sqlite", "--fresh", "--assets", "mine", "--seed", "-42",
                               "--clock", "2026-03-01 08:30:15", "--frames", "120", "--dump-store", "--no-host",
-                              "--host-version", "27", "--host-days", "3", "--open", "catch=3"},
+                              "--host-version", "27", "--host-days", "3", "--host-log", "--open", "catch=3"},
                              o, err))
         << err;
     EXPECT_EQ(o.width, 1080);
@@ -55,6 +55,7 @@ TEST_F(OptionsTest, EveryFlagIsRead) {
     EXPECT_TRUE(o.noHost);
     EXPECT_EQ(o.hostVersion, 27);
     EXPECT_EQ(o.hostDays, 3);
+    EXPECT_TRUE(o.hostLog);
     EXPECT_EQ(o.open, "catch=3");
 
     Options h;

@@ -160,6 +160,14 @@ TEST_F(RunnerTest, TwoFingersReachTwoClaimersAndCancelEndsEveryFingerThatIsDown)
     EXPECT_EQ(app.right, (std::vector<std::string>{"began 1", "moved 1", "ended 1", "began 2", "cancelled 2"}));
 }
 
+TEST_F(RunnerTest, GoingToTheBackgroundCancelsTheFingersThatAreDown) {
+    HalvesApplication app;
+    Runner r(options("down 100 500\ndown 1 600 500\nbackground\nwait 0.5\nforeground\nwait 0.1\n"), out, err);
+    ASSERT_EQ(r.run([&app] { return &app; }), 0) << err.str();
+    EXPECT_EQ(app.left, (std::vector<std::string>{"began 0", "cancelled 0"}));
+    EXPECT_EQ(app.right, (std::vector<std::string>{"began 1", "cancelled 1"}));
+}
+
 TEST_F(RunnerTest, HeadlessWithAScreenToOpenAndNoScriptWritesOneShotNamedForIt) {
     Options o = options("");
     o.open = "catch=3";
@@ -249,6 +257,13 @@ TEST_F(RunnerTest, DumpStorePrintsSortedKeysAndFreshStartsEmpty) {
     o.fresh = true;
     ASSERT_EQ(run(o), 0) << err.str();
     EXPECT_EQ(out.str(), "");
+
+    // A script writes a number into the store as the game would.
+    Options scripted = options("store alpha 12\nwait 0.1\nstore beta -3\n");
+    scripted.fresh = true;
+    scripted.dumpStore = true;
+    ASSERT_EQ(run(scripted), 0) << err.str();
+    EXPECT_EQ(out.str(), "alpha=12\nbeta=-3\n");
 }
 
 TEST_F(RunnerTest, AnAssetRootGivenWinsOverOursAndAMissingOneIsRefused) {

@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,19 @@ void putBe16(Bytes& b, uint32_t v) {
     b.push_back(uint8_t(v));
 }
 
-/// Signature, IHDR (CRC not checked) and the start of an IDAT chunk.
-Bytes png(uint32_t w, uint32_t h) {
-    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    putBe32(b, 13);
-    b.insert(b.end(), {'I', 'H', 'D', 'R'});
-    putBe32(b, w);
-    putBe32(b, h);
-    b.insert(b.end(), {8, 6, 0, 0, 0, 0xDE, 0xAD, 0xBE, 0xEF});
+/// Signature, IHDR and the start of an IDAT chunk.
+Bytes png(uint32_t w, uint32_t h, uint8_t depth = 8, uint8_t colour = 6, uint32_t crcFlip = 0) {
+    Bytes b = eng::test::pngHeader(w, h, depth, colour, crcFlip);
     putBe32(b, 0);
     b.insert(b.end(), {'I', 'D', 'A', 'T'});
+    return b;
+}
+
+/// The PNG with IHDR bytes from `at` replaced and the chunk's CRC made right again.
+Bytes withIhdr(Bytes b, size_t at, std::initializer_list<uint8_t> with) {
+    std::copy(with.begin(), with.end(), b.begin() + long(at));
+    const uint32_t crc = eng::test::pngCrc(b.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) b[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
     return b;
 }
 
@@ -80,10 +84,13 @@ TEST(ImageSize, ReadsPngAndJpegHeaders) {
     } cases[] = {
         {"png", png(57, 1024), 57, 1024},
         {"png 1x1", png(1, 1), 1, 1},
-        {"png large", png(40000, 3), 40000, 3},
+        {"png as large as a texture", png(16384, 3), 16384, 3},
+        {"png 1-bit palette", png(5, 6, 1, 3), 5, 6},
+        {"png 16-bit grey", png(7, 8, 16, 0), 7, 8},
+        {"png interlaced", withIhdr(png(9, 10), 28, {1}), 9, 10},
         {"jpeg baseline", jpeg(640, 480), 640, 480},
         {"jpeg progressive", jpeg(33, 2049, 0xC2), 33, 2049},
-        {"jpeg extended", jpeg(65535, 1, 0xC1), 65535, 1},
+        {"jpeg extended", jpeg(16384, 1, 0xC1), 16384, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +104,7 @@ TEST(ImageSize, ReadsPngAndJpegHeaders) {
 TEST(ImageSize, EveryTruncationIsRejectedWithoutReadingPastTheEnd) {
     // Exact-size heap copies, so a read past n shows under AddressSanitizer.
     Bytes p = png(10, 20);
-    for (size_t n = 0; n < 24; ++n) {
+    for (size_t n = 0; n < 33; ++n) {
         Bytes cut(p.begin(), p.begin() + long(n));
         int w = -1, h = -1;
         EXPECT_FALSE(eng::readImageSize(cut.data(), cut.size(), w, h)) << n;
@@ -145,10 +152,23 @@ TEST(ImageSize, RejectsGarbageAndBrokenHeaders) {
         {"text", text},
         {"random", random},
         {"png bad signature", edited(png(4, 4), 1, {'p'})},
-        {"png first chunk not IHDR", edited(png(4, 4), 12, {'I', 'D', 'A', 'T'})},
+        {"png header length not 13", edited(png(4, 4), 11, {12})},
+        {"png first chunk not IHDR", withIhdr(png(4, 4), 12, {'I', 'D', 'A', 'T'})},
         {"png zero width", png(0, 4)},
         {"png zero height", png(4, 0)},
+        {"png wider than a texture", png(16385, 4)},
+        {"png taller than a texture", png(4, 16385)},
         {"png width beyond int", png(0x80000000u, 4)},
+        {"png int-sized square", png(0x7FFFFFFF, 0x7FFFFFFF)},
+        {"png int-sized square, bad CRC", png(0x7FFFFFFF, 0x7FFFFFFF, 8, 6, 0x10)},
+        {"png bad CRC", png(4, 4, 8, 6, 0x80000000u)},
+        {"png bit depth 3", png(4, 4, 3, 0)},
+        {"png RGBA at 4 bits", png(4, 4, 4, 6)},
+        {"png 16-bit palette", png(4, 4, 16, 3)},
+        {"png colour type 5", png(4, 4, 8, 5)},
+        {"png compression 1", withIhdr(png(4, 4), 26, {1})},
+        {"png filter 1", withIhdr(png(4, 4), 27, {1})},
+        {"png interlace 2", withIhdr(png(4, 4), 28, {2})},
         {"jpeg scan before frame", sosFirst},
         {"jpeg zero segment length", zeroLength},
         {"jpeg segment length one", oneLength},
@@ -158,6 +178,8 @@ TEST(ImageSize, RejectsGarbageAndBrokenHeaders) {
         {"jpeg end without frame", onlyEoi},
         {"jpeg zero width", jpeg(0, 9)},
         {"jpeg zero height", jpeg(9, 0)},
+        {"jpeg wider than a texture", jpeg(16385, 9)},
+        {"jpeg taller than a texture", jpeg(9, 65535)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,7 +22,8 @@ std::string name(const ::testing::TestParamInfo<Case>& info) {
 class SelfRemovalTest : public ::testing::TestWithParam<Case> {};
 
 // A node removing itself or its parent inside its own callback is destroyed right after the
-// callback returns, never during it, and its pending delayed calls never fire.
+// callback returns, never during it, and its pending delayed calls never fire; a parent that stays
+// keeps its own.
 TEST_P(SelfRemovalTest, DestroyedRightAfterTheCallbackAndPendingCallsNeverFire) {
     const Case c = GetParam();
     test::Stage stage;
@@ -35,9 +36,9 @@ TEST_P(SelfRemovalTest, DestroyedRightAfterTheCallbackAndPendingCallsNeverFire) 
     stage.run(scene);
 
     Weak<Node> weakNode(node), weakParent(parent);
-    bool aliveInside = false, ran = false, pendingFired = false;
-    node->scheduleOnce([&](float) { pendingFired = true; }, 1.0f, "pending");
-    parent->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { pendingFired = true; })));
+    bool aliveInside = false, ran = false, nodePendingFired = false, parentPendingFired = false;
+    node->scheduleOnce([&](float) { nodePendingFired = true; }, 1.0f, "pending");
+    parent->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { parentPendingFired = true; })));
     auto act = [&, c] {
         ran = true;
         (c.whom == Whom::Self ? node : parent)->removeFromParent();
@@ -69,10 +70,9 @@ TEST_P(SelfRemovalTest, DestroyedRightAfterTheCallbackAndPendingCallsNeverFire) 
         EXPECT_EQ(weakParent.get(), nullptr);
     }
     stage.advance(2.0);
-    EXPECT_FALSE(pendingFired && c.whom == Whom::Parent);
-    if (c.whom == Whom::Self) {
-        EXPECT_NE(weakParent.get(), nullptr);
-    }
+    EXPECT_FALSE(nodePendingFired);
+    EXPECT_EQ(parentPendingFired, c.whom == Whom::Self);
+    EXPECT_EQ(weakParent.get() != nullptr, c.whom == Whom::Self);
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, SelfRemovalTest,

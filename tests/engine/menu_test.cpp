@@ -74,6 +74,10 @@ struct MenuTest : ::testing::Test {
     }
 };
 
+/// What a tap that the named item takes leaves in the log.
+Log tapOn(const std::string& item) {
+    return {item + " selected", item + " unselected", item + " activate", item + " callback"};
+}
 }  // namespace
 
 TEST_F(MenuTest, DefaultsAreAWindowSizedCascadingMenuAtTheOrigin) {
@@ -140,7 +144,7 @@ TEST_F(MenuTest, UnclaimedTouchesReachTheScreenBehind) {
     log.clear();
     menuWith({ProbeItem::create("item", &log, Vec2(200, 200))});
     stage.tap(Vec2(200, 200));
-    EXPECT_EQ(log, (Log{"item selected", "item unselected", "item activate", "item callback"}));
+    EXPECT_EQ(log, tapOn("item"));
 }
 
 TEST_F(MenuTest, HitTestUsesTheItemsOwnSpace) {
@@ -156,13 +160,13 @@ TEST_F(MenuTest, HitTestUsesTheItemsOwnSpace) {
     for (const Probe& p : probes) {
         log.clear();
         stage.tap(p.point);
-        EXPECT_EQ(!log.empty() && log.front() == "bar selected", p.hits) << p.point.x << "," << p.point.y;
+        EXPECT_EQ(log, p.hits ? tapOn("bar") : Log{"backdrop began"}) << p.point.x << "," << p.point.y;
     }
     log.clear();
     item->setRotation(0);
     item->setScale(2);  // 400 x 40 about its centre
     stage.tap(Vec2(490, 315));
-    EXPECT_EQ(log.front(), "bar selected");
+    EXPECT_EQ(log, tapOn("bar"));
 }
 
 TEST_F(MenuTest, TopmostItemIsTriedFirst) {
@@ -174,11 +178,11 @@ TEST_F(MenuTest, TopmostItemIsTriedFirst) {
     menu->addChild(early, 1);
     menu->addChild(late, 1);
     stage.tap(Vec2(230, 230));  // inside all three
-    EXPECT_EQ(log.front(), "low selected") << "the higher z wins";
+    EXPECT_EQ(log, tapOn("low")) << "the higher z wins";
     log.clear();
     low->setVisible(false);
     stage.tap(Vec2(230, 230));
-    EXPECT_EQ(log.front(), "late selected") << "equal z: the later arrival";
+    EXPECT_EQ(log, tapOn("late")) << "equal z: the later arrival";
 }
 
 TEST_F(MenuTest, CancelOnlyUnselects) {
@@ -254,7 +258,7 @@ TEST_F(MenuTest, ActivationAfterADisableDoesNothing) {
 
     stage.tap(Vec2(200, 200));
     stage.advance(0.4);
-    EXPECT_EQ(log.back(), "callback");
+    EXPECT_EQ(log, (Log{"d selected", "d unselected", "callback"}));
     log.clear();
     stage.tap(Vec2(200, 200));
     item->setEnabled(false);
@@ -270,10 +274,10 @@ TEST_F(MenuTest, NestedMenuInsideAnItemIsAskedFirst) {
     outer->addChild(innerMenu);
     menuWith({outer});
     stage.tap(test::Stage::worldCenter(inner));
-    EXPECT_EQ(log, (Log{"inner selected", "inner unselected", "inner activate", "inner callback"}));
+    EXPECT_EQ(log, tapOn("inner"));
     log.clear();
     stage.tap(Vec2(170, 170));  // on the outer item only
-    EXPECT_EQ(log.front(), "outer selected");
+    EXPECT_EQ(log, tapOn("outer"));
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveTheWholeMenu) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/src/scroll_handover.h"
 #include "support/stage.h"
 
 using namespace eng;
@@ -318,10 +317,10 @@ TEST_F(ScrollViewTest, ADragStartingOnAMenuItemScrollsAndAStillTapActivatesIt) {
     auto* item = LoggingItem::create(&items);
     item->setPosition(Vec2(50, 50));  // world (100, 100) .. (200, 200) at offset 0
     Menu* menu = Menu::create(item, nullptr);
-    view->getContainer()->addChild(menu);
+    Node* holder = Node::create();  // the view is found above the menu's own parent
+    holder->addChild(menu);
+    view->getContainer()->addChild(holder);
     stage.step();
-    EXPECT_EQ(findScrollAncestor(menu), view);
-    EXPECT_EQ(findScrollAncestor(view), nullptr);
 
     // Handed over once 10 units away (at y 170); the view drags from there: 170 -> 100.
     dragThrough(Vec2(150, 150), {{150, 155}, {150, 170}, {150, 120}, {150, 100}});
@@ -356,8 +355,6 @@ TEST_F(ScrollViewTest, ADragStartingOnAMenuItemScrollsAndAStillTapActivatesIt) {
     items.clear();
     view->setContentOffset(Vec2(0, 0));
     view->setTouchEnabled(false);
-    EXPECT_FALSE(scrollCanDrag(view));
-    EXPECT_FALSE(scrollCanDrag(nullptr));
     dragThrough(Vec2(150, 150), {{150, 190}, {150, 150}});
     EXPECT_EQ(items, (Log{"selected", "unselected", "activated"}));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));

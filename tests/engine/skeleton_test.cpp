@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+
 #include "support/media_fixtures.h"
 #include "support/stage.h"
 
@@ -100,11 +103,47 @@ TEST_F(SkeletonTest, DrawsOnePlaceholderQuadFromTheAtlasPage) {
     EXPECT_EQ(paged->getPlaceholderRect(), Rect(-40, 0, 80, 120));
 }
 
+TEST_F(SkeletonTest, ASkeletonLargerThanAPictureCanBeIsNotDrawnButKeepsItsAnimations) {
+    const std::string anims = R"("animations": {"idle": {"bones": {"b": {"rotate": [{"time": 1.5}]}}}})";
+    struct Case {
+        const char* name;
+        const char* size;
+        bool drawn;
+    } cases[] = {
+        {"spine/huge.json", R"("width": 1e308, "height": 1e308)", false},
+        {"spine/wide.json", R"("width": 16385, "height": 10)", false},
+        {"spine/tall.json", R"("width": 10, "height": 1e39)", false},
+        {"spine/largest.json", R"("width": 16384, "height": 16384)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.clearLog();
+        FileUtils::getInstance()->addVirtualFile(c.name, "{\"skeleton\": {" + std::string(c.size) + "}, " + anims + "}");
+        auto* s = SkeletonAnimation::createWithJsonFile(c.name, "spine/flower.atlas", 2.0f);
+        scene->addChild(s);
+        stage.step();
+        size_t quads = 0;
+        for (const DrawCommand& d : stage.director()->getLastDisplayList().commands)
+            if (d.node == s) ++quads;
+        EXPECT_EQ(quads, c.drawn ? 1u : 0u);
+        EXPECT_EQ(stage.countLogged("it is not drawn"), c.drawn ? 0u : 1u);
+        EXPECT_TRUE(s->isLoaded());
+        EXPECT_FLOAT_EQ(s->getDuration("idle"), 1.5f);
+        const Size size = s->getSkeletonSize();
+        EXPECT_TRUE(std::isfinite(size.width) && std::isfinite(size.height));
+    }
+}
+
 TEST_F(SkeletonTest, MissingOrUnreadableFilesGiveAnEmptySkeletonThatRecordsEveryCall) {
     FileUtils* files = FileUtils::getInstance();
     files->addVirtualFile("bad/garbage.json", std::string("{\"animations\": {\"idle\": "));
     files->addVirtualFile("bad/empty.json", std::string());
     files->addVirtualFile("bad/array.json", std::string("[1, 2, 3]"));
+    // Nested 200,000 deep: unclosed, and closed (well-formed, but deeper than any skeleton).
+    const size_t deep = 200000;
+    files->addVirtualFile("bad/unclosed.json", "{\"animations\": {\"idle\": " + std::string(deep, '['));
+    files->addVirtualFile("bad/deep.json", "{\"animations\": {\"idle\": {\"bones\": " + std::string(deep, '[') +
+                                               std::string(deep, ']') + "}}}");
     struct Case {
         const char* json;
         const char* atlas;
@@ -115,6 +154,8 @@ TEST_F(SkeletonTest, MissingOrUnreadableFilesGiveAnEmptySkeletonThatRecordsEvery
         {"bad/garbage.json", "spine/flower.atlas"},
         {"bad/empty.json", "spine/flower.atlas"},
         {"bad/array.json", "spine/flower.atlas"},
+        {"bad/unclosed.json", "spine/flower.atlas"},
+        {"bad/deep.json", "spine/flower.atlas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json + std::string(" + ") + c.atlas);
@@ -330,4 +371,29 @@ TEST_F(SkeletonTest, TracksAdvanceOnlyWhileTheNodeRuns) {
     stage.step(5, kDt);
     EXPECT_TRUE(bare->getCurrent(0)->isComplete());
     EXPECT_EQ(bare->getAnimationCount(), 1);
+}
+
+TEST_F(SkeletonTest, AVeryShortLoopNeitherOverflowsNorFloodsItsListener) {
+    FileUtils::getInstance()->addVirtualFile(
+        "spine/short.json", std::string(R"({"animations": {"blink": {"t": [{"time": 1e-38}]},
+                                                          "flicker": {"t": [{"time": 0.001}]}}})"));
+    auto* s = SkeletonAnimation::createWithJsonFile("spine/short.json", "spine/flower.atlas");
+    scene->addChild(s);
+    EXPECT_EQ(s->getDuration("blink"), 0.0f);  // below what a track can tell apart: a pose
+    EXPECT_FLOAT_EQ(s->getDuration("flicker"), 0.001f);
+    std::vector<int> completes;
+    s->setListener([&](int, EventType type, const std::string&, int passes) {
+        if (type == EventType::Complete) completes.push_back(passes);
+    });
+    s->setAnimation(0, "blink", true);
+    s->setAnimation(1, "flicker", true);
+    s->advance(100000.0f);  // a hundred million passes of the flicker in one step
+    EXPECT_EQ(s->getCurrent(0)->completedPasses(), 0);
+    const int passes = s->getCurrent(1)->completedPasses();
+    EXPECT_GT(passes, 99000000);
+    ASSERT_EQ(completes.size(), 1000u);
+    EXPECT_EQ(completes.back(), passes);
+    s->advance(1.0e7f);  // past the int range of passes
+    EXPECT_EQ(s->getCurrent(1)->completedPasses(), INT_MAX);
+    EXPECT_EQ(completes.back(), INT_MAX);
 }

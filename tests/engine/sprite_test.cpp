@@ -277,3 +277,28 @@ TEST_F(SpriteTest, MissingNineSliceStillTakesItsPreferredSize) {
     EXPECT_TRUE(commandsOf(panel).empty());
     EXPECT_EQ(stage.countLogged("no panel.png"), 1u);
 }
+
+TEST_F(SpriteTest, APictureWithABadOrOversizedHeaderLoadsAsAFailedPictureWithALogLine) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> header;
+    } cases[] = {
+        {"int-sized, bad CRC.png", test::pngHeader(0x7FFFFFFF, 0x7FFFFFFF, 8, 6, 0x5A5A)},
+        {"int-sized.png", test::pngHeader(0x7FFFFFFF, 0x7FFFFFFF)},
+        {"too wide.png", test::pngHeader(16385, 10)},
+        {"wrong checksum.png", test::pngHeader(10, 10, 8, 6, 1)},
+        {"bad depth.png", test::pngHeader(10, 10, 7, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileUtils::getInstance()->addVirtualFile(c.name, c.header);
+        Sprite* s = Sprite::create(c.name);
+        EXPECT_EQ(s->getContentSize(), Size(0, 0));
+        EXPECT_EQ(stage.countLogged(std::string(c.name) + " is no readable PNG or JPEG"), 1u);
+        EXPECT_EQ(TextureCache::getInstance()->addImageFromBytes(std::string("bytes of ") + c.name, c.header), nullptr);
+        EXPECT_EQ(stage.countLogged(std::string("bytes of ") + c.name), 1u);
+    }
+    // The largest picture a texture can hold still loads.
+    FileUtils::getInstance()->addVirtualFile("widest.png", test::pngHeader(16384, 10));
+    EXPECT_EQ(Sprite::create("widest.png")->getContentSize(), Size(16384, 10));
+}

@@ -14,7 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
+#include <map>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +36,14 @@ std::string readAll(const std::string& path) {
 void writeAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 /// One value read through a second, raw connection: what another reader (or a restart) would see.
+/// Without a WAL the file is read as immutable, so the read creates no files beside it.
 std::optional<std::string> rawRead(const std::string& dbPath, const std::string& key) {
     sqlite3* db = nullptr;
     std::optional<std::string> out;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::error_code ec;
+    const bool wal = fs::file_size(dbPath + "-wal", ec) > 0 && !ec;
+    const std::string uri = "file:" + dbPath + (wal ? "" : "?immutable=1");
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key=?1", -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
@@ -357,6 +366,215 @@ TEST_F(StoreTest, UnopenableFileFallsBackToMemoryForTheSession) {
     EXPECT_EQ(ud->getIntegerForKey("k"), 4);
     EXPECT_TRUE(logged("cannot open"));
     EXPECT_TRUE(fs::is_directory(dir + "/blocked"));
+}
+
+/// Runs `body` in a forked child that cannot write where the file modes forbid it: as "nobody" when
+/// the tests run as root (root writes through any mode). The child's failures fail the test.
+void inUnprivilegedChild(const std::string& dir, const std::function<void()>& body) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        std::error_code ec;
+        ASSERT_EQ(::lchown(dir.c_str(), kNobody, kNobody), 0);
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+            ASSERT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0) << e.path();
+    }
+    UserDefault::close();  // no connection may cross the fork
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+        body();
+        UserDefault::close();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+}
+
+/// Every file in the folder with its bytes.
+std::map<std::string, std::string> folderBytes(const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = readAll(e.path().string());
+    return out;
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void()> refuse, release;
+};
+
+TEST_F(StoreTest, ARefusingFilePlaysOnFromMemoryAndTakesEveryChangeOnceItAcceptsWrites) {
+    sqlite3* other = nullptr;  // another program holding the write lock
+    auto exec = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+    auto limitFileSize = [](rlim_t bytes) {
+        struct rlimit rl;
+        ::getrlimit(RLIMIT_FSIZE, &rl);
+        rl.rlim_cur = bytes;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &rl), 0);
+    };
+    const Refusal refusals[] = {
+        {"write-protected file", [&] { ::chmod(dbPath.c_str(), 0444); }, [&] { ::chmod(dbPath.c_str(), 0644); }},
+        {"read-only folder", [&] { ::chmod(dir.c_str(), 0555); }, [&] { ::chmod(dir.c_str(), 0755); }},
+        // A full disk: writes past 96 KB fail (the WAL index alone takes 32 KB).
+        {"full disk",
+         [&] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             limitFileSize(96 * 1024);
+         },
+         [&] { limitFileSize(RLIM_INFINITY); }},
+        {"held lock",
+         [&] {
+             ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+             exec("BEGIN IMMEDIATE; INSERT INTO settings VALUES('other program', 'was here')");
+         },
+         [&] {
+             exec("COMMIT");
+             sqlite3_close(other);
+         }},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The player's saved progress.
+        UserDefault::open(dbPath);
+        ud = UserDefault::getInstance();
+        ud->setIntegerForKey("total_count_coin", 120);
+        ud->setIntegerForKey("level", 3);
+        UserDefault::close();
+
+        inUnprivilegedChild(dir, [&] {
+            logLines.clear();
+            r.refuse();
+            ud = UserDefault::getInstance();
+            EXPECT_EQ(ud->getIntegerForKey("total_count_coin"), 120);
+
+            // Thirty frames of play: each set is seen by the next get.
+            const std::string shot(2000, 's');
+            for (int frame = 1; frame <= 30; ++frame) {
+                ud->setIntegerForKey("frame", frame);
+                ud->setFloatForKey("map offset", float(frame) * 0.5f);
+                ud->setStringForKey("shot " + std::to_string(frame), shot);
+                ASSERT_EQ(ud->getIntegerForKey("frame"), frame);
+                ASSERT_EQ(ud->getFloatForKey("map offset"), float(frame) * 0.5f);
+                ASSERT_TRUE(ud->hasKey("shot " + std::to_string(frame)));
+            }
+            ud->deleteValueForKey("level");
+            EXPECT_FALSE(ud->hasKey("level"));
+            EXPECT_NE(rawRead(dbPath, "frame"), std::optional<std::string>("30"));  // the file did not take it
+            ASSERT_EQ(logLines.size(), 1u) << logLines.back();
+            EXPECT_NE(logLines[0].find(dbPath), std::string::npos) << logLines[0];
+            EXPECT_NE(logLines[0].find("kept in memory"), std::string::npos) << logLines[0];
+
+            // The file takes writes again: the next set, or the flush at background, writes everything.
+            r.release();
+            ud->setIntegerForKey("frame", 31);
+            ud->flush();
+            ASSERT_EQ(logLines.size(), 2u) << logLines.back();
+            EXPECT_NE(logLines[1].find("accepts writes again"), std::string::npos) << logLines[1];
+            EXPECT_EQ(rawRead(dbPath, "frame"), "31");
+            EXPECT_EQ(rawRead(dbPath, "map offset"), "15");
+            EXPECT_EQ(rawRead(dbPath, "total_count_coin"), "120");
+            EXPECT_EQ(rawRead(dbPath, "level"), std::nullopt);
+            for (int frame = 1; frame <= 30; ++frame)
+                EXPECT_TRUE(rawRead(dbPath, "shot " + std::to_string(frame)) == shot) << frame;
+            if (std::string(r.name) == "held lock") {
+                EXPECT_EQ(rawRead(dbPath, "other program"), "was here");
+            }
+
+            UserDefault::close();
+            ud = UserDefault::getInstance();
+            EXPECT_EQ(ud->getIntegerForKey("frame"), 31);
+            EXPECT_EQ(logLines.size(), 2u) << logLines.back();
+        });
+    }
+}
+
+TEST_F(StoreTest, ChangesStillRefusedAtCloseAreReportedLostAndTheFileKeepsItsValues) {
+    ud->setIntegerForKey("coins", 5);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM settings WHERE key='nothing'", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    ud->setIntegerForKey("coins", 6);
+    ud->setIntegerForKey("balls", 2);
+    EXPECT_EQ(ud->getIntegerForKey("coins"), 6);
+    UserDefault::close();
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[1].find("2 changes could not be written"), std::string::npos) << logLines[1];
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(rawRead(dbPath, "coins"), "5");
+}
+
+/// A saved store at `path` with its pages overwritten after the header and a WAL beside it.
+void writeDamagedStore(const std::string& path, const std::string& wal) {
+    UserDefault::open(path);
+    UserDefault* store = UserDefault::getInstance();
+    ASSERT_EQ(store->databasePath(), path);
+    store->setIntegerForKey("total_count_coin", 120);
+    UserDefault::close();
+    std::string bytes = readAll(path);
+    ASSERT_GT(bytes.size(), 100u);
+    std::memset(&bytes[100], 0xA5, bytes.size() - 100);
+    writeAll(path, bytes);
+    writeAll(path + "-wal", wal);
+}
+
+TEST_F(StoreTest, ADamagedFileThatCannotBeMovedAsideIsLeftByteForByte) {
+    writeDamagedStore(dbPath, std::string(5000, '\x33'));
+    const auto before = folderBytes(dir);
+
+    inUnprivilegedChild(dir, [&] {
+        ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+        logLines.clear();
+        ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->databasePath(), ":memory:");
+        ud->setIntegerForKey("after", 7);
+        EXPECT_EQ(ud->getIntegerForKey("after"), 7);
+        ASSERT_EQ(logLines.size(), 1u);
+        for (const char* part : {"cannot be moved aside", "left as it is", "kept in memory for this session"})
+            EXPECT_NE(logLines[0].find(part), std::string::npos) << logLines[0];
+        UserDefault::close();
+        ::chmod(dir.c_str(), 0755);
+    });
+    EXPECT_EQ(folderBytes(dir), before);
+}
+
+TEST_F(StoreTest, ADamagedFileWithALongNameIsMovedAsideUnderAShortenedName) {
+    // 247 bytes: room for SQLite's "-journal" but not for ".corrupt-1-wal"; the cut must not split a
+    // character.
+    std::string base;
+    for (int i = 0; i < 122; ++i) base += "\xC3\xA9";
+    base += ".db";
+    const std::string longPath = dir + "/" + base;
+    const std::string wal(5000, '\x33');
+    writeDamagedStore(longPath, wal);
+    const std::string bytes = readAll(longPath);
+    logLines.clear();
+
+    ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->databasePath(), longPath);
+    ud->setIntegerForKey("after", 1);
+    reopen();
+    EXPECT_EQ(ud->getIntegerForKey("after"), 1);
+    UserDefault::close();
+
+    std::string aside;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".corrupt-1") != std::string::npos &&
+            e.path().filename().string().find("-wal") == std::string::npos)
+            aside = e.path().string();
+    ASSERT_FALSE(aside.empty());
+    const std::string name = fs::path(aside).filename().string();
+    EXPECT_EQ(name, base.substr(0, 240) + ".corrupt-1");
+    EXPECT_EQ(readAll(aside), bytes);
+    EXPECT_EQ(readAll(aside + "-wal"), wal);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("moved aside"), std::string::npos) << logLines[0];
 }
 
 /// Reads every whole int the child reported; false at end of stream.

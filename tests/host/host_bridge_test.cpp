@@ -277,13 +277,18 @@ TEST_F(JvmTest, RewardVideoAndPurchaseCompleteLaterFromAHostThread) {
     EXPECT_NE(line.thread, std::this_thread::get_id());
     hosttest::setSystemProperty("host.rewardComplete", "false");
 
+    // Were the refused purchase completed after all, its callback (due at once) would come before
+    // the later purchase's (due 200 ms after it): once that one is in, item 2 is known not to come.
+    hosttest::setSystemProperty("host.purchaseDelayMs", "0");
     Common::buyInappItem(2);  // refused: host.purchaseFail is true
     hosttest::setSystemProperty("host.purchaseFail", "false");
+    hosttest::setSystemProperty("host.purchaseDelayMs", "200");
     CommonNuts::buyInappItem(5);
     ASSERT_TRUE(hosttest::waitForLog("host callback nativeUpdateGoldOrGemsOnPurchase: item 5", &line));
     EXPECT_NE(line.thread, std::this_thread::get_id());
-    EXPECT_FALSE(hosttest::waitForLog("item 2", nullptr, std::chrono::milliseconds(0)));
+    for (const auto& l : hosttest::logLines()) EXPECT_EQ(l.text.find("item 2"), std::string::npos) << l.text;
     hosttest::setSystemProperty("host.purchaseFail", "true");
+    hosttest::setSystemProperty("host.purchaseDelayMs", "1000");
 }
 
 }  // namespace

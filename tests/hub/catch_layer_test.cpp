@@ -24,6 +24,7 @@
 #include "engine/sys.h"
 #include "hub/GameWin.h"
 #include "hub/WumbletHitLayer.h"
+#include "support/catch_throw.h"
 #include "support/map_stage.h"
 
 using eng::Vec2;
@@ -93,23 +94,11 @@ struct CatchTest : ::testing::Test {
         return map->catchLayer.get();
     }
 
-    void swipe(Vec2 from, Vec2 to) {
-        stage.touchDown(from);
-        stage.step();
-        stage.touchMove((from + to) * 0.5f);
-        stage.step();
-        stage.touchUp(to);
-        stage.step();
-    }
+    void swipe(Vec2 from, Vec2 to) { eng::test::swipe(stage, from, to); }
     /// From the ball straight up by a tenth of the window.
     void throwStraight() { swipe(kBall, kBall + Vec2(0, 0.1f * H)); }
     /// Aimed so that the wind carries the ball back onto the monster at the hit test (0.94 s).
-    void throwAgainst(float wind) {
-        const float drift = wind * 0.06f * W * 0.94f;
-        const float aimX = -drift / eng::easeValue(eng::EaseKind::CircleOut, 0.94f);
-        const float dy = 0.1f * H;
-        swipe(kBall, kBall + Vec2(aimX * dy / (0.55f * W), dy));
-    }
+    void throwAgainst(float wind) { eng::test::throwAgainst(stage, wind); }
     /// Far to the side: no wind brings this one back.
     void throwWide() { swipe(kBall, kBall + Vec2(0.2f * W, 0.1f * H)); }
     /// From the release to the next ball readied after a miss.

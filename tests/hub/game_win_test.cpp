@@ -16,13 +16,13 @@
 #include "engine/sprite.h"
 #include "hub/GameWin.h"
 #include "hub/WumbletHitLayer.h"
+#include "support/catch_throw.h"
 #include "support/map_stage.h"
 
 using eng::Vec2;
 
 namespace {
 constexpr float W = 768, H = 1024;
-const Vec2 kBall(0.5f * W, 0.1f * H);
 
 std::vector<eng::HostCall> hostCalls(const std::string& method) {
     std::vector<eng::HostCall> out;
@@ -62,20 +62,9 @@ struct WinTest : ::testing::Test {
     }
     int stored(const char* key, int def = 0) const { return stage.store()->getIntegerForKey(key, def); }
 
-    void swipe(Vec2 from, Vec2 to) {
-        stage.touchDown(from);
-        stage.step();
-        stage.touchMove((from + to) * 0.5f);
-        stage.step();
-        stage.touchUp(to);
-        stage.step();
-    }
     /// Aimed so that the wind carries the ball back onto the monster; the popup shows a second later.
     GameWin* catchIt(WumbletHitLayer* layer) {
-        const float drift = layer->wind * 0.06f * W * 0.94f;
-        const float aimX = -drift / eng::easeValue(eng::EaseKind::CircleOut, 0.94f);
-        const float dy = 0.1f * H;
-        swipe(kBall, kBall + Vec2(aimX * dy / (0.55f * W), dy));
+        eng::test::throwAgainst(stage, layer->wind);
         stage.advance(2.0);
         return stage.findType<GameWin>(layer);
     }

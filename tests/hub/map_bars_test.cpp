@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/progress.h"
 #include "engine/sprite.h"
+#include "hub/GameZoneLayer.h"
 #include "hub/InventryLayer.h"
 #include "hub/Shop.h"
 #include "hub/Spin.h"
@@ -91,6 +92,25 @@ TEST_F(MapBarsTest, AnOldStampShowsTheWheelReadyAndAComeBackEndsTheCountdown) {
     EXPECT_FALSE(stage.store()->getBoolForKey("timerStart"));
 }
 
+TEST_F(MapBarsTest, AStampNinetyYearsAheadKeepsTheWheelLockedWithItsCountdown) {
+    // A device clock once set forward: the stamp lies beyond the int range of seconds ahead.
+    stage.setClock("2026-06-01 12:00:00");
+    Time_HMS ahead = Common::getCurrentTime();
+    ahead.hours += 90 * 365 * 24;
+    stamp::write("TIME_FOR_SPIN_START", ahead);
+    build();
+    EXPECT_TRUE(stage.store()->getBoolForKey("timerStart"));
+    EXPECT_EQ(map->spinIcon->getFileName(), "spin/disableSpin.png");
+    for (int tick = 0; tick < 3; ++tick) {
+        stage.advance(1.0);
+        EXPECT_EQ(map->spinCountdownLabel->getString(), "49:46:39");  // of 1,000,043,199 s
+        EXPECT_TRUE(stage.store()->getBoolForKey("timerStart"));
+        EXPECT_EQ(map->spinIcon->getFileName(), "spin/disableSpin.png");
+    }
+    stage.tapNode(map->spinButton);
+    EXPECT_FALSE(Spin::isLayerCreated);
+}
+
 TEST_F(MapBarsTest, BackWithNothingOpenNeverEndsTheScene) {
     build();
     stage.back();
@@ -117,17 +137,14 @@ TEST_F(MapBarsTest, BottomBarButtonsOpenAndCloseTheOverlaysThatExist) {
     map->Map_button_call(nullptr);  // the map button closes everything
     stage.step();
     EXPECT_FALSE(Spin::isLayerCreated);
-    // The collection opens at z 2; the game zone is not built: its button opens nothing and
-    // closes the collection.
-    const size_t children = map->getChildrenCount();
+    // The collection opens at z 2; the game zone's button opens the game zone in its place.
     map->Inventory_button_call(nullptr);
     EXPECT_TRUE(InventryLayer::isLayerCreated);
     EXPECT_EQ(map->collectionLayer->getLocalZOrder(), 2);
     map->m_button_call(nullptr);
     stage.step();
     EXPECT_FALSE(InventryLayer::isLayerCreated);
-    EXPECT_EQ(map->getChildrenCount(), children);
-    EXPECT_TRUE(stage.logged("the game zone overlay is not built yet"));
+    EXPECT_TRUE(GameZoneLayer::islayerCreated);
 }
 
 TEST_F(MapBarsTest, TheBackKeyClosesTheTopmostOverlayOnly) {

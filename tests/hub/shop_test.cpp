@@ -1,6 +1,6 @@
 // The coin shop on the real map, opened by the bottom bar's button: coin-priced cards, the
-// insufficient-coins messages, the free coins' cool-down, coin packs through the host's store and
-// the routing of purchases and videos that come back from the host.
+// insufficient-coins messages, the free coins' cool-down and coin packs through the host's store.
+// Which overlay receives a finished video or purchase is routing_test's table.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,9 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/progress.h"
-#include "hub/HealthPopup.h"
 #include "hub/MapLayer.h"
 #include "hub/MapRules.h"
 #include "hub/Shop.h"
-#include "hub/WumbletHitLayer.h"
 #include "support/map_stage.h"
 #include "support/stage.h"
 
@@ -404,54 +402,6 @@ TEST_F(ShopTest, AFlowerPackWhileTheShopIsOpenRefreshesBothLabels) {
         EXPECT_EQ(map->coinCountLabel->getString(), std::to_string(total));
         EXPECT_EQ(shopOnMap(), shop);
     }
-}
-
-TEST_F(ShopTest, APurchaseOnTheMapWithTheShopClosedRefreshesNothing) {
-    setCoins(7);
-    Shop* shop = openShop();
-    ASSERT_NE(shop, nullptr);
-    stage.tapNode(shop->pack15Button);  // its purchase comes back after the close
-    stage.tapNode(shop->closeButton);
-    expectClosed();
-    ASSERT_EQ(map->coinCountLabel->getString(), "7");
-    Common::onItemPurchased(7);
-    HostCallbacks::purchaseCompleted(5);
-    stage.step();
-    EXPECT_EQ(stored("total_count_coin"), 7 + 50000 + 5000) << "the goods are granted";
-    EXPECT_EQ(map->coinCountLabel->getString(), "7") << "and nothing on screen changes";
-    EXPECT_EQ(shopOnMap(), nullptr);
-}
-
-TEST_F(ShopTest, AVideoGoesToTheCatchLayerBeforeTheEnergyPopupAndTheShop) {
-    Shop* shop = openShop();
-    ASSERT_NE(shop, nullptr);
-    map->phealthBotelCall();
-    map->isHealthPopupShown = true;
-    auto* popup = dynamic_cast<HealthPopup*>(map->getChildByTag(MapLayer::TAG_HEALTH_POPUP));
-    ASSERT_NE(popup, nullptr);
-    WumbletHitLayer* catchLayer = WumbletHitLayer::createLayer(3, 1);
-    ASSERT_NE(catchLayer, nullptr);
-    map->addChild(catchLayer, 5, MapLayer::TAG_CATCH_LAYER);
-    map->catchLayer = catchLayer;
-    const float bar = map->healthBar->getPercentage();
-
-    Common::onRewardVideoCompleted();
-    stage.step();
-    EXPECT_EQ(map->getChildByTag(MapLayer::TAG_HEALTH_POPUP), popup) << "the energy popup did not get it";
-    EXPECT_TRUE(map->isHealthPopupShown);
-    EXPECT_EQ(map->healthBar->getPercentage(), bar);
-    EXPECT_EQ(stored("total_count_coin"), 0) << "nor did the shop";
-
-    // Without the catch layer the energy popup takes it, still not the shop.
-    catchLayer->removeFromParent();
-    map->catchLayer.reset();
-    stage.step();
-    Common::onRewardVideoCompleted();
-    stage.step();
-    EXPECT_EQ(map->getChildByTag(MapLayer::TAG_HEALTH_POPUP), nullptr);
-    EXPECT_EQ(map->healthBar->getPercentage(), 30);
-    EXPECT_EQ(stored("total_count_coin"), 0);
-    EXPECT_EQ(shopOnMap(), shop);
 }
 
 TEST_F(ShopTest, AloneInItsSceneTheShopWorksWithoutAMap) {

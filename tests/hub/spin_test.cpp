@@ -401,27 +401,36 @@ TEST_F(SpinTest, EffectsOfTheSpinAndThePrize) {
     EXPECT_EQ(played(), (std::vector<std::string>{"sunflower_blast.mp3", "egg collect tokari.mp3"}));
 }
 
-// The draw covers segments 0 to 4 in equal shares; "1000 Gold" (segment 5) is never drawn.
-TEST_F(SpinTest, DrawsCoverSegmentsZeroToFourAndNeverFive) {
-    std::vector<long> draws;
-    for (long v = 0; v < 100; ++v) draws.push_back(v);
-    draws.insert(draws.end(), {2147483647L, 2147483646L, 2147483645L, 2147483644L, 2147483643L});
-    scriptDraws(draws);
-    int counts[6] = {};
-    for (long v : draws) {
+// The wheel's outcome per seed of the game's generator (values from the C library's lrand48 with the
+// same seeds). "1000 Gold" (segment 5) is never drawn.
+TEST_F(SpinTest, TheDrawnSegmentPerSeed) {
+    auto spinOnce = [&] {
         Spin* wheel = Spin::create();
-        ASSERT_NE(wheel, nullptr);
         s->map->addChild(wheel, 20);
+        const uint64_t draws = eng::sys::randomDrawCount();
         wheel->submitCall(nullptr);
-        EXPECT_EQ(wheel->prizeIndex, int(v % 5));
-        ASSERT_GE(wheel->prizeIndex, 0);
-        ASSERT_LT(wheel->prizeIndex, 6);
-        ++counts[wheel->prizeIndex];
+        EXPECT_EQ(eng::sys::randomDrawCount(), draws + 1);  // one draw per spin
+        const int k = wheel->prizeIndex;
         wheel->removeFromParent();
         s->stage.step();
+        return k;
+    };
+    const std::pair<long, int> firstSpins[] = {{1, 4}, {2, 3}, {6, 0}, {8, 1}, {14, 2}};
+    for (auto [seed, segment] : firstSpins) {
+        eng::sys::setRandomSource({});
+        eng::sys::srand48(seed);
+        EXPECT_EQ(spinOnce(), segment) << "seed " << seed;
     }
-    EXPECT_EQ(counts[5], 0);
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(counts[k], 21) << "segment " << k;
+    // A hundred spins from seed 5.
+    eng::sys::setRandomSource({});
+    eng::sys::srand48(5);
+    int counts[6] = {};
+    for (int i = 0; i < 100; ++i) {
+        const int k = spinOnce();
+        ASSERT_TRUE(k >= 0 && k < 6) << k;
+        ++counts[k];
+    }
+    EXPECT_EQ(std::vector<int>(counts, counts + 6), (std::vector<int>{16, 14, 27, 21, 22, 0}));
 }
 
 // The grant table itself, including the segment that is never drawn and indices outside it.

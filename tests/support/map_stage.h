@@ -1,19 +1,11 @@
 #pragma once
 // A stage with the placeholder assets and the game's search folders, running a fresh map.
 
-#include "app/GameApplication.h"
-#include "engine/files.h"
 #include "hub/CharactorSelection.h"
 #include "hub/MapLayer.h"
-#include "support/stage.h"
+#include "support/game_stage.h"
 
 namespace eng::test {
-
-inline StageOptions assetOptions() {
-    StageOptions o;
-    o.assets = true;
-    return o;
-}
 
 /// Marks the four tutorial steps shown, so a map built afterwards shows no bubble.
 inline void markTutorialShown() {
@@ -23,10 +15,9 @@ inline void markTutorialShown() {
 
 /// The stage of the map screens: placeholder assets, the 51 search folders, a fixed clock. Unless
 /// asked for the tour, the four tutorial steps are marked shown so no bubble covers the map.
-class MapStage : public Stage {
+class MapStage : public GameStage {
 public:
-    explicit MapStage(bool tutorialDone = true) : Stage(assetOptions()) {
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+    explicit MapStage(bool tutorialDone = true) {
         CharactorSelection::isPopupShow = false;
         if (tutorialDone) markTutorialShown();
     }

@@ -110,7 +110,10 @@ void Stage::run(Scene* scene) {
     step();
 }
 
-void Stage::background() { Director::getInstance()->stopAnimation(); }
+void Stage::background() {
+    Director::getInstance()->stopAnimation();
+    UserDefault::getInstance()->flush();  // as the platform does when the app leaves the screen
+}
 void Stage::foreground() { Director::getInstance()->startAnimation(); }
 
 void Stage::touchDown(Vec2 p, int id) { director()->queueTouch(EventDispatcher::TouchPhase::Began, id, p); }

@@ -52,6 +52,7 @@ public:
     void advance(double seconds, float dt = kDt);
     /// Runs the scene as the first scene (or replaces) and steps one frame so it is entered.
     void run(Scene* scene);
+    /// Stops the frames and flushes the store, as the platform does when the app leaves the screen.
     void background();
     void foreground();
 

@@ -83,6 +83,9 @@ public:
     Vec2 getVisibleOrigin() const;
 
     // ---- scenes (all deferred to the next frame boundary) ----
+    // Requests of one frame apply in order at the boundary: scenes taken off the stack are released
+    // (the release pool drains first), then only the final top scene is entered; a scene that ends
+    // up on top again (a push and a pop) is left entered.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);

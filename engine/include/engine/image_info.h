@@ -9,9 +9,16 @@
 
 namespace eng {
 
-/// Width and height from a PNG IHDR or a JPEG SOFn header. False for anything else,
-/// including truncated or garbled headers; never reads past n. w and h change only on success.
+/// The largest width or height a picture may have: what a texture can be. Larger ones fail to load.
+constexpr int kMaxPictureSide = 16384;
+
+/// Width and height from a PNG IHDR (every field checked, with its CRC) or a JPEG SOFn header,
+/// each side 1..kMaxPictureSide. False for anything else, including truncated or garbled headers;
+/// never reads past n. w and h change only on success.
 bool readImageSize(const uint8_t* data, size_t n, int& w, int& h);
+
+/// readImageSize on the head of the file at `path` (a full path, virtual files included).
+bool readImageFileSize(const std::string& path, int& w, int& h);
 
 /// Process-wide table of picture sizes by requested name, for pictures known only by name.
 class PictureSizes {

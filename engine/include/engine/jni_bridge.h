@@ -65,6 +65,15 @@ public:
     /// Only looks the static method up; true when it resolves.
     static bool lookUp(const std::string& classPath, const std::string& method, const std::string& signature);
 
+    /// Receives one line for each host call once it has returned, with its arguments and answer
+    /// ("com.tollavine/AppActivity.getCurrentVersion()I () -> 11"), each lookup, and each native
+    /// callback the host makes (traceCallback). Called on whatever thread the call or callback
+    /// runs on; an empty function turns the trace off.
+    using TraceSink = std::function<void(const std::string& line)>;
+    static void setTrace(TraceSink sink);
+    /// Reports a native callback and its arguments to the trace ("callback saveScore("a", "1,2")").
+    static void traceCallback(const std::string& name, const std::vector<HostArg>& args = {});
+
     /// Every attempted call since the last clear, oldest first (the newest 4096 are kept).
     static std::vector<HostCall> callLog();
     static void clearCallLog();

@@ -157,6 +157,7 @@ private:
     std::string jsonFile_, atlasFile_, jsonPath_, atlasPath_, pagePath_;
     float skeletonScale_ = 1;
     bool loaded_ = false;
+    bool pictureFailed_ = false;  // its size is beyond what a picture can be: not drawn
     Size skeletonSize_;
     std::vector<std::pair<std::string, float>> animations_;  // JSON order
     std::map<std::pair<std::string, std::string>, float> mixes_;

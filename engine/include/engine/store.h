@@ -1,5 +1,7 @@
 #pragma once
-// The settings store: typed values kept as text in one SQLite database, written through at every set.
+// The settings store: typed values kept as text, in memory and in one SQLite database written at
+// every set. A file that refuses writes (locked, full, read-only) never stops the game: every get
+// still sees every set, and the changes are written once the file takes them again.
 
 #include <memory>
 #include <string>
@@ -15,7 +17,7 @@ public:
     static UserDefault* getInstance();
     /// Closes the current database and chooses dbPath for the next use (empty: the default file again).
     static void open(const std::string& dbPath);
-    /// Flushes and closes; the next use reopens the same file.
+    /// Flushes and closes (logging changes that could not be written); the next use reopens the same file.
     static void close();
 
     // Short forms return false / 0 / 0.0 / 0.0 / "". Defaults stand for keys never written.
@@ -38,7 +40,9 @@ public:
 
     void deleteValueForKey(const std::string& key);
     bool hasKey(const std::string& key) const;
-    /// Checkpoints the WAL into the database file. Sets never depend on it to be seen or kept.
+    /// Writes any changes the file refused before (reopening a read-only file for it) and
+    /// checkpoints the WAL into the database file. Sets never depend on it to be seen; the
+    /// platform calls it when the app goes to the background.
     void flush();
     /// Every key and its stored text, sorted by key (bytewise).
     std::vector<std::pair<std::string, std::string>> allValues() const;

@@ -1,0 +1,67 @@
+#pragma once
+// The stage of the home screen and its popups: placeholder assets on the game's search folders, an
+// in-process host, both sound switches on, no game scenes provided and the popup flag clear.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/GameScenes.h"
+#include "app/SoundController.h"
+#include "engine/files.h"
+#include "engine/jni_bridge.h"
+#include "engine/layer.h"
+#include "hub/HomeScene.h"
+#include "hub/SettingLayer.h"
+#include "support/map_stage.h"
+#include "support/stage.h"
+
+namespace eng::test {
+
+inline void withoutGameScenes() {
+    for (auto e : {game_scenes::Entry::GridLevelList, game_scenes::Entry::GridTutorial,
+                   game_scenes::Entry::FlowerLevelMap, game_scenes::Entry::RunModeScreen})
+        game_scenes::provide(e, nullptr);
+}
+
+class HomeStage : public Stage {
+public:
+    HomeStage() : Stage(assetOptions()) {
+        FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+        SoundController::isEffectOn = SoundController::isBackgroundOn = true;
+        SettingLayer::isSettingShow = false;
+        withoutGameScenes();
+    }
+    ~HomeStage() { withoutGameScenes(); }
+
+    /// Runs a new home screen and steps past the buttons' slide-in.
+    HomeScene* runHome() {
+        run(HomeScene::createScene());
+        advance(2);
+        return home();
+    }
+    HomeScene* home() const { return scene() ? findType<HomeScene>(scene()) : nullptr; }
+
+    /// Host calls of one method, in order.
+    static std::vector<HostCall> hostCalls(const std::string& method) {
+        std::vector<HostCall> out;
+        for (const HostCall& c : JniBridge::callLog())
+            if (c.method == method) out.push_back(c);
+        return out;
+    }
+    /// Taps a button and waits out the image button's delayed callback.
+    void press(const Node* button) {
+        tapNode(button);
+        advance(0.35);
+    }
+};
+
+/// A scene standing in for a game's first screen.
+class StandInScene : public Scene {
+public:
+    static Scene* make() { return createWith<StandInScene>(); }
+    const char* typeName() const override { return "StandInScene"; }
+};
+
+}  // namespace eng::test

@@ -164,7 +164,12 @@ private:
     float boardLeft() const;
     /// Puts a flower's node into the scene (z 3) when it is not there yet.
     void enter(Egg* egg);
+    /// A flower the model put on a cell: the cells catch up at the next frame; its node (null when
+    /// it has none) and the centre of its cell.
+    Egg* placedOnCell(int id, eng::Vec2& centre);
     void syncCells();
+    /// A new drop counter icon fades in at slot 5 as the row moves left.
+    void addCounterIcon(const char* picture);
 
     std::vector<eng::Ptr<Egg>> eggs_;  // by the model's flower index
     bool cellsDirty_ = true;

@@ -24,6 +24,16 @@ void GameScene::enter(Egg* egg) {
     if (egg && !egg->getParent()) addChild(egg, 3);
 }
 
+Egg* GameScene::placedOnCell(int id, eng::Vec2& centre) {
+    cellsDirty_ = true;
+    Egg* e = eggOf(id);
+    if (e) {
+        const Flower& f = model.board().flower(id);
+        centre = cellCentre(f.row, f.column);
+    }
+    return e;
+}
+
 // ---------------------------------------------------------------- flowers
 
 void GameScene::flowerCreated(int id) {
@@ -48,21 +58,18 @@ void GameScene::glowSet(int id, bool on) {
 }
 
 void GameScene::flowerDropped(int id, float seconds) {
-    cellsDirty_ = true;
-    Egg* e = eggOf(id);
+    eng::Vec2 to;
+    Egg* e = placedOnCell(id, to);
     if (!e) return;
-    const Flower& f = model.board().flower(id);
     e->setScale(1);
     e->stopAllActions();
-    e->runAction(eng::MoveTo::create(seconds, cellCentre(f.row, f.column)));
+    e->runAction(eng::MoveTo::create(seconds, to));
 }
 
 void GameScene::flowerFell(int id, float seconds) {
-    cellsDirty_ = true;
-    Egg* e = eggOf(id);
+    eng::Vec2 to;
+    Egg* e = placedOnCell(id, to);
     if (!e) return;
-    const Flower& f = model.board().flower(id);
-    const eng::Vec2 to = cellCentre(f.row, f.column);
     e->runAction(eng::MoveTo::create(seconds, to));
     e->moveStemsWithEgg(to, seconds);
 }
@@ -70,11 +77,9 @@ void GameScene::flowerFell(int id, float seconds) {
 void GameScene::pendingFell(int id, float seconds) { flowerFell(id, seconds); }
 
 void GameScene::flowerPushed(int id) {
-    cellsDirty_ = true;
-    Egg* e = eggOf(id);
+    eng::Vec2 to;
+    Egg* e = placedOnCell(id, to);
     if (!e) return;
-    const Flower& f = model.board().flower(id);
-    const eng::Vec2 to = cellCentre(f.row, f.column);
     e->stopAllActions();
     e->runAction(eng::MoveTo::create(0.6f, to));
     e->moveStemsWithEgg(to, 0.6f);
@@ -82,11 +87,10 @@ void GameScene::flowerPushed(int id) {
 }
 
 void GameScene::flowerRisen(int id) {
-    cellsDirty_ = true;
-    Egg* e = eggOf(id);
+    eng::Vec2 at;
+    Egg* e = placedOnCell(id, at);
     if (!e) return;
-    const Flower& f = model.board().flower(id);
-    e->setPosition(cellCentre(f.row, f.column));
+    e->setPosition(at);
     e->stopAllActions();
     e->setScale(0.1f);
     e->runAction(eng::ScaleTo::create(0.6f, 1));
@@ -103,12 +107,11 @@ void GameScene::flowerOverTop(int id, int column) {
 }
 
 void GameScene::flowerPlaced(int id) {
-    cellsDirty_ = true;
-    Egg* e = eggOf(id);
-    if (!e) return;
-    const Flower& f = model.board().flower(id);
-    e->setPosition(cellCentre(f.row, f.column));
-    enter(e);
+    eng::Vec2 at;
+    if (Egg* e = placedOnCell(id, at)) {
+        e->setPosition(at);
+        enter(e);
+    }
 }
 
 void GameScene::flowerBloomed(int id) {
@@ -212,6 +215,20 @@ eng::Vec2 counterSlot(int s, const eng::Sprite* icon) {
 }
 }  // namespace
 
+void GameScene::addCounterIcon(const char* picture) {
+    eng::Sprite* icon = eng::Sprite::create(picture);
+    icon->setPosition(counterSlot(5, icon));
+    icon->setOpacity(0);
+    icon->runAction(eng::FadeIn::create(0.2f));
+    addChild(icon, 2);
+    dropCounterIcons.push_back(icon);
+    // Icon i moves to slot i + 5 - (number of icons): the row shifts left by one.
+    const int n = int(dropCounterIcons.size());
+    for (int i = 0; i < n; ++i)
+        dropCounterIcons[size_t(i)]->runAction(
+            eng::MoveTo::create(0.3f, counterSlot(i + TurnModel::kDropsPerRise - n, dropCounterIcons[size_t(i)])));
+}
+
 void GameScene::dropCounterStepped(int before) {
     if (dropCounterIcons.empty()) {
         for (int s = 1; s <= 4; ++s) {
@@ -222,16 +239,8 @@ void GameScene::dropCounterStepped(int before) {
         }
         return;
     }
-    eng::Sprite* icon = eng::Sprite::create(before == 0 ? "stair icon.png" : "gray flower.png");
-    icon->setPosition(counterSlot(5, icon));
-    icon->setOpacity(0);
-    icon->runAction(eng::FadeIn::create(0.2f));
-    addChild(icon, 2);
-    dropCounterIcons.push_back(icon);
+    addCounterIcon(before == 0 ? "stair icon.png" : "gray flower.png");
     const int n = int(dropCounterIcons.size());
-    for (int i = 0; i < n; ++i)
-        dropCounterIcons[size_t(i)]->runAction(
-            eng::MoveTo::create(0.3f, counterSlot(i + TurnModel::kDropsPerRise - n, dropCounterIcons[size_t(i)])));
     const size_t leaving = model.dropsSinceRise == TurnModel::kDropsPerRise && n > 1 ? 1 : 0;
     eng::Sprite* gone = dropCounterIcons[leaving];
     dropCounterIcons.erase(dropCounterIcons.begin() + long(leaving));
@@ -248,16 +257,7 @@ void GameScene::riseStarted() {
                                eng::ScaleTo::create(0.5f, 2)),
             eng::ScaleTo::create(0.2f, 1), eng::FadeOut::create(0.2f), eng::RemoveSelf::create()));
     }
-    eng::Sprite* icon = eng::Sprite::create("gray flower.png");
-    icon->setPosition(counterSlot(5, icon));
-    icon->setOpacity(0);
-    icon->runAction(eng::FadeIn::create(0.2f));
-    addChild(icon, 2);
-    dropCounterIcons.push_back(icon);
-    const int n = int(dropCounterIcons.size());
-    for (int i = 0; i < n; ++i)
-        dropCounterIcons[size_t(i)]->runAction(
-            eng::MoveTo::create(0.3f, counterSlot(i + TurnModel::kDropsPerRise - n, dropCounterIcons[size_t(i)])));
+    addCounterIcon("gray flower.png");
     if (Egg* preview = eggOf(model.previewEgg()))
         preview->runAction(eng::MoveTo::create(0.25f, eng::Vec2(0.55f * win.width, 0.894f * win.height)));
 }

@@ -155,13 +155,10 @@ TEST(TurnRuns, AColumnRunAfterABreakListsAFlowerTakenByARowTwice) {
                             "5 5 5 . . . . .",
                             "1 3 2 . . . . .",
                         }));
-    std::map<int, int> times;
-    for (int id : g.view.bloomed) ++times[id];
-    EXPECT_EQ(g.view.bloomed.size(), 6u);
-    EXPECT_EQ(times.size(), 5u);
-    int twice = 0;
-    for (auto [id, n] : times) twice += n == 2;
-    EXPECT_EQ(twice, 1);
+    const auto& b = g.view.bloomed;
+    EXPECT_EQ(b.size(), 6u);
+    const int middle = 4;  // flowers are numbered in cell order: row 0 holds 0..2
+    EXPECT_EQ(std::count(b.begin(), b.end(), middle), 2);
     EXPECT_EQ(g.score(), 350 * (1 + 2 + 3 + 4 + 5 + 6) + 3000);
 }
 

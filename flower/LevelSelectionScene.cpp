@@ -22,11 +22,11 @@
 #include "flower/Achievement.h"
 #include "flower/DailyRewardPopup.h"
 #include "flower/FlowerLook.h"
+#include "flower/FlowerNavigation.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
 #include "flower/NoMoreLivePopup.h"
 #include "hub/Layout.h"
-#include "hub/MapLayer.h"
 
 using namespace flower;
 using eng::Vec2;
@@ -77,8 +77,6 @@ bool LevelSelectionScene::init() {
     store()->setIntegerForKey("interstitial_ad_count", next);
     return true;
 }
-
-void LevelSelectionScene::openWorldMap() { MapLayer::openAsOnlyScene(); }
 
 void LevelSelectionScene::initComponents() {
     setTag(TAG_SCREEN);
@@ -346,7 +344,7 @@ void LevelSelectionScene::backCall(eng::Ref*) {
     SoundController::stopBackGroundMusic();
     Common::isComeFromMapScreen = true;
     Common::hideAdBanner();
-    openWorldMap();
+    flower::openWorldMap();
 }
 
 void LevelSelectionScene::shopClick(eng::Ref*) {
@@ -380,5 +378,5 @@ void LevelSelectionScene::onKeyReleased(int keyCode, eng::Event*) {
     SoundController::stopBackGroundMusic();
     Common::isComeFromMapScreen = true;
     Common::hideAdBanner();
-    openWorldMap();
+    flower::openWorldMap();
 }

@@ -123,9 +123,6 @@ public:
     void onKeyReleased(int keyCode, eng::Event* event) override;
     void scrollViewDidScroll(eng::ScrollView* view) override;
 
-    /// Leaves the flower game for a new world map, the only scene.
-    static void openWorldMap();
-
 private:
     void initComponents();
     void buildTopLayer();

@@ -17,6 +17,7 @@
 #include "flower/BoardModel.h"
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
+#include "flower/GameScene.h"
 #include "flower/LevelMapRules.h"
 #include "flower/LevelSelectionScene.h"
 #include "flower/LevelTables.h"
@@ -38,7 +39,6 @@ std::string levelTitle(int level) {
 }  // namespace
 
 bool LevelStartPopup::isLevelPopupShow = false;
-eng::Scene* (*LevelStartPopup::createPlayScene)() = nullptr;
 
 LevelStartPopup::LevelStartPopup() { isLevelPopupShow = true; }
 
@@ -159,12 +159,7 @@ void LevelStartPopup::playCall() {
         if (lives == kMaxLives) store()->setStringForKey("last_life_time", now);
     }
     store()->flush();
-    if (!createPlayScene) {
-        eng::log("The flower play scene is not built yet");
-        removeFromParent();
-        return;
-    }
-    eng::Director::getInstance()->replaceScene(createPlayScene());
+    eng::Director::getInstance()->replaceScene(GameScene::createScene());
 }
 
 void LevelStartPopup::closeCall() {

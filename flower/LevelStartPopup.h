@@ -22,8 +22,6 @@ public:
     /// game-over, win and no-more-lives popups; cleared by this popup's Play and close, the win
     /// popup's close and the level map's back key (which then does nothing else).
     static bool isLevelPopupShow;
-    /// What Play opens: the play scene of `Common::currentLevel`. Unset, Play only closes the popup.
-    static eng::Scene* (*createPlayScene)();
 
     static LevelStartPopup* create();
     static eng::Scene* createScene();

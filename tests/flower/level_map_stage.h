@@ -26,7 +26,6 @@ inline void resetFlowerStatics() {
     Common::isNewLevelUnlocked = false;
     Common::isComeFromMapScreen = false;
     LevelStartPopup::isLevelPopupShow = false;
-    LevelStartPopup::createPlayScene = nullptr;
     LevelSelectionScene::isLevelClick = false;
     LevelTables::totalStar = 0;
     for (int& claimed : AchievementCell::arr_AchivementCollect) claimed = 0;

@@ -12,18 +12,12 @@
 #include "engine/sprite.h"
 #include "flower/BoardModel.h"
 #include "flower/Egg.h"
+#include "flower/GameScene.h"
 #include "level_map_stage.h"
 
 using flower_test::LevelMapStage;
 
 namespace {
-
-// The play scene stand-in Play opens in these tests.
-eng::Scene* markedScene() {
-    eng::Scene* scene = eng::Scene::create();
-    scene->setName("play scene");
-    return scene;
-}
 
 LevelStartPopup* openStartPopup(LevelMapStage& stage, int level, int lastUnlocked = 50) {
     stage.store()->setIntegerForKey("last_unlock_Level_flower", lastUnlocked);
@@ -50,7 +44,6 @@ TEST(LevelStartPopupTest, PlaySpendsALifeAndStampsTheClockWhenAFullSetIsBroken) 
     } cases[] = {{5, 4, true}, {3, 2, false}, {1, 0, false}, {0, 0, false}};
     for (const auto& c : cases) {
         LevelMapStage stage;
-        LevelStartPopup::createPlayScene = markedScene;
         stage.store()->setIntegerForKey("lives", c.lives);
         stage.store()->setStringForKey("last_life_time", "227772:0:0");
         LevelStartPopup* popup = openStartPopup(stage, 3);
@@ -62,8 +55,8 @@ TEST(LevelStartPopupTest, PlaySpendsALifeAndStampsTheClockWhenAFullSetIsBroken) 
         EXPECT_EQ(stage.store()->getStringForKey("last_life_time", ""), c.stamped ? "227772:2:5" : "227772:0:0")
             << c.lives;
         EXPECT_FALSE(LevelStartPopup::isLevelPopupShow);
-        ASSERT_NE(stage.scene(), nullptr);
-        EXPECT_EQ(stage.scene()->getName(), "play scene") << "the level starts, lives or not";
+        EXPECT_NE(stage.findType<GameScene>(), nullptr) << "the level starts, lives or not";
+        EXPECT_EQ(stage.levelMap(), nullptr);
         EXPECT_EQ(Common::currentLevel, 3);
     }
 }

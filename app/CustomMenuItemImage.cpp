@@ -25,6 +25,7 @@ bool CustomMenuItemImage::initWithNormalImage(const std::string& normalImage, co
     caption_ = nullptr;
     autoSelection_ = true;
     pressAnimation_ = true;
+    selectedShown_ = false;
     return eng::MenuItemImage::initWithNormalImage(normalImage, selectedImage, "", std::move(callback));
 }
 
@@ -66,6 +67,7 @@ void CustomMenuItemImage::activate() {
 }
 
 void CustomMenuItemImage::setSelected(bool on) {
+    selectedShown_ = on;
     if (on) eng::MenuItemImage::selected();
     else eng::MenuItemImage::unselected();
 }

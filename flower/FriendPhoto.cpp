@@ -1,0 +1,33 @@
+#include "flower/FriendPhoto.h"
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/store.h"
+#include "flower/FriendLists.h"
+
+namespace friends {
+
+std::string photoFile(const std::string& id) {
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string path = photoPath(files->getWritablePath(), id);
+    if (path.empty()) {
+        eng::log("Friend id not fit for a file name: \"%s\"", id.c_str());
+        return kDefaultPhoto;
+    }
+    if (files->isFileExist(path)) {
+        eng::log("Profile Picture Exists");
+        return path;
+    }
+    eng::log("Profile Picture Doesn't Exist");
+    return kDefaultPhoto;
+}
+
+eng::Sprite* photoSprite(const std::string& id) { return eng::Sprite::create(photoFile(id)); }
+
+std::string storedScoreList(const std::string& id) {
+    const std::string key = scoreKey(id);
+    return key.empty() ? std::string() : eng::UserDefault::getInstance()->getStringForKey(key, "");
+}
+
+}  // namespace friends

@@ -1,0 +1,104 @@
+#include "flower/GatePassItems.h"
+
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "flower/FriendLists.h"
+#include "flower/FriendPhoto.h"
+
+namespace {
+constexpr const char* kFrame = "fb_profile_frame.png";
+constexpr const char* kNameFont = "ObelixPro-cyr.ttf";
+const eng::Color4B kNameColour(164, 57, 15, 255);
+
+friends::Entry readEntry(const std::string& text) {
+    friends::Entry e = friends::parseEntry(text);
+    eng::log(e.valid ? "Array length Is 2" : "Array length Is not 2");
+    return e;
+}
+
+// The friend's photo centred in the frame and drawn under it, its height 0.84 of the frame's.
+eng::Sprite* putPhoto(eng::Sprite* frame, const std::string& id) {
+    eng::Sprite* photo = friends::photoSprite(id);
+    const eng::Size f = frame->getContentSize(), p = photo->getContentSize();
+    if (p.height > 0) photo->setScale(0.84f * f.height / p.height);
+    photo->setPosition(f.width / 2, f.height / 2);
+    frame->addChild(photo, -1);
+    return photo;
+}
+
+eng::Sprite* scaledFrame(const eng::Node* row, float heightShare) {
+    eng::Sprite* frame = eng::Sprite::create(kFrame);
+    const float h = frame->getContentSize().height;
+    if (h > 0) frame->setScale(heightShare * row->getContentSize().height / h);
+    return frame;
+}
+
+float shownHeight(const eng::Node* n) { return n->getContentSize().height * n->getScaleY(); }
+}  // namespace
+
+HelpFriendsItem* HelpFriendsItem::create(const std::string& normal, const std::string& selected,
+                                         const eng::MenuItem::Callback& callback) {
+    auto* item = new HelpFriendsItem();
+    if (!item->initWithNormalImage(normal, selected, callback)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+void HelpFriendsItem::initialiseComponents() {
+    frame = scaledFrame(this, 0.75f);
+    frame->setPosition(0.26f * getContentSize().width, 0.5f * getContentSize().height);
+    addChild(frame, 1);
+    nameLabel = eng::Label::createWithTTF("", kNameFont, 0.18f * shownHeight(frame));
+    nameLabel->setTextColor(kNameColour);
+    nameLabel->setPosition(0.73f * getContentSize().width, 0.64f * getContentSize().height);
+    addChild(nameLabel, 1);
+}
+
+void HelpFriendsItem::setItemInfo(const std::string& entry) {
+    const friends::Entry e = readEntry(entry);
+    friendId = e.id;
+    friendName = e.name;
+    if (!frame) initialiseComponents();
+    photo = putPhoto(frame, friendId);
+    nameLabel->setString(friendName);
+}
+
+GatePassItem* GatePassItem::create() { return eng::createWith<GatePassItem>(); }
+
+bool GatePassItem::init() {
+    if (!eng::Layer::init()) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    setContentSize(eng::Size(0.6f * win.width, 0.17f * win.height));
+    setIgnoreAnchorPointForPosition(false);
+    setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    initialiseComponents();
+    return true;
+}
+
+void GatePassItem::initialiseComponents() {
+    const eng::Size s = getContentSize();
+    frame = scaledFrame(this, 0.7f);
+    frame->setPosition(0.15f * s.width, 0.54f * s.height);
+    addChild(frame, 1);
+    eng::Sprite* pass = eng::Sprite::create("Gate Pass.png");
+    pass->setPosition(0.65f * s.width, 0.5f * s.height);
+    addChild(pass, 1);
+    nameLabel = eng::Label::createWithTTF("", kNameFont, 0.24f * shownHeight(frame), eng::Size(0, 0),
+                                          eng::HAlign::Center, eng::VAlign::Center);
+    nameLabel->setTextColor(kNameColour);
+    nameLabel->setPosition(0.58f * pass->getContentSize().width, 0.68f * pass->getContentSize().height);
+    pass->addChild(nameLabel, 1);
+}
+
+void GatePassItem::setItemInfo(const std::string& entry) {
+    const friends::Entry e = readEntry(entry);
+    friendId = e.id;
+    friendName = e.name;
+    photo = putPhoto(frame, friendId);
+    nameLabel->setString(friendName);
+}

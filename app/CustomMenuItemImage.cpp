@@ -10,13 +10,7 @@ constexpr int kPressActionTag = 0xB077;
 
 CustomMenuItemImage* CustomMenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                                  Callback callback) {
-    auto* button = new CustomMenuItemImage();
-    if (!button->initWithNormalImage(normalImage, selectedImage, std::move(callback))) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return createAs<CustomMenuItemImage>(normalImage, selectedImage, std::move(callback));
 }
 
 bool CustomMenuItemImage::initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,

@@ -15,6 +15,17 @@ public:
     /// A button of the two pictures (found on the search folders); null when initialisation fails.
     static CustomMenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                        Callback callback);
+    /// The same for a subclass T.
+    template <class T>
+    static T* createAs(const std::string& normalImage, const std::string& selectedImage, Callback callback) {
+        T* button = new T();
+        if (!button->initWithNormalImage(normalImage, selectedImage, std::move(callback))) {
+            delete button;
+            return nullptr;
+        }
+        button->autorelease();
+        return button;
+    }
     virtual bool initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
                                      Callback callback);
     const char* typeName() const override { return "CustomMenuItemImage"; }

@@ -25,6 +25,15 @@ std::string photoFile(const std::string& id) {
 
 eng::Sprite* photoSprite(const std::string& id) { return eng::Sprite::create(photoFile(id)); }
 
+eng::Sprite* framePhoto(eng::Sprite* frame, const std::string& id, float heightShare) {
+    eng::Sprite* photo = photoSprite(id);
+    const eng::Size f = frame->getContentSize(), p = photo->getContentSize();
+    if (p.height > 0) photo->setScale(heightShare * f.height / p.height);
+    photo->setPosition(f.width / 2, f.height / 2);
+    frame->addChild(photo, -1);
+    return photo;
+}
+
 std::string storedScoreList(const std::string& id) {
     const std::string key = scoreKey(id);
     return key.empty() ? std::string() : eng::UserDefault::getInstance()->getStringForKey(key, "");

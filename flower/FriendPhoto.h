@@ -17,6 +17,8 @@ constexpr const char* kDefaultPhoto = "default_fb_photo.png";
 std::string photoFile(const std::string& id);
 /// A sprite of photoFile(id).
 eng::Sprite* photoSprite(const std::string& id);
+/// The friend's photo added to `frame`, centred under it, its height `heightShare` of the frame's.
+eng::Sprite* framePhoto(eng::Sprite* frame, const std::string& id, float heightShare);
 /// The friend's stored score list ("<id>_score"); empty for an unsafe id.
 std::string storedScoreList(const std::string& id);
 

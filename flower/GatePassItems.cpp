@@ -18,16 +18,6 @@ friends::Entry readEntry(const std::string& text) {
     return e;
 }
 
-// The friend's photo centred in the frame and drawn under it, its height 0.84 of the frame's.
-eng::Sprite* putPhoto(eng::Sprite* frame, const std::string& id) {
-    eng::Sprite* photo = friends::photoSprite(id);
-    const eng::Size f = frame->getContentSize(), p = photo->getContentSize();
-    if (p.height > 0) photo->setScale(0.84f * f.height / p.height);
-    photo->setPosition(f.width / 2, f.height / 2);
-    frame->addChild(photo, -1);
-    return photo;
-}
-
 eng::Sprite* scaledFrame(const eng::Node* row, float heightShare) {
     eng::Sprite* frame = eng::Sprite::create(kFrame);
     const float h = frame->getContentSize().height;
@@ -40,13 +30,7 @@ float shownHeight(const eng::Node* n) { return n->getContentSize().height * n->g
 
 HelpFriendsItem* HelpFriendsItem::create(const std::string& normal, const std::string& selected,
                                          const eng::MenuItem::Callback& callback) {
-    auto* item = new HelpFriendsItem();
-    if (!item->initWithNormalImage(normal, selected, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAs<HelpFriendsItem>(normal, selected, callback);
 }
 
 void HelpFriendsItem::initialiseComponents() {
@@ -64,7 +48,7 @@ void HelpFriendsItem::setItemInfo(const std::string& entry) {
     friendId = e.id;
     friendName = e.name;
     if (!frame) initialiseComponents();
-    photo = putPhoto(frame, friendId);
+    photo = friends::framePhoto(frame, friendId, 0.84f);
     nameLabel->setString(friendName);
 }
 
@@ -99,6 +83,6 @@ void GatePassItem::setItemInfo(const std::string& entry) {
     const friends::Entry e = readEntry(entry);
     friendId = e.id;
     friendName = e.name;
-    photo = putPhoto(frame, friendId);
+    photo = friends::framePhoto(frame, friendId, 0.84f);
     nameLabel->setString(friendName);
 }

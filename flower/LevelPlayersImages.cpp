@@ -13,13 +13,7 @@ const int LevelPlayersImages::ITEM_POS_Y[9] = {0, 1, 1, 1, 1, 2, 2, 2, 2};
 
 LevelPlayersImages* LevelPlayersImages::create(const std::string& normal, const std::string& selected,
                                                const eng::MenuItem::Callback& callback) {
-    auto* bundle = new LevelPlayersImages();
-    if (!bundle->initWithNormalImage(normal, selected, callback)) {
-        delete bundle;
-        return nullptr;
-    }
-    bundle->autorelease();
-    return bundle;
+    return createAs<LevelPlayersImages>(normal, selected, callback);
 }
 
 eng::Vec2 LevelPlayersImages::stackedPlace(size_t i) const {
@@ -79,11 +73,7 @@ std::array<LevelPlayersImages*, 50> addLevelPhotoBundles(eng::Menu* menu, const 
             eng::log("Before showing photo");
             eng::Sprite* frame = eng::Sprite::create("fb_profile_frame.png");
             bundle->addNewImage(frame, j++);
-            eng::Sprite* photo = photoSprite(id);
-            const eng::Size f = frame->getContentSize(), p = photo->getContentSize();
-            if (p.height > 0) photo->setScale(0.8f * f.height / p.height);
-            photo->setPosition(f.width / 2, f.height / 2);
-            frame->addChild(photo, -1);
+            framePhoto(frame, id, 0.8f);
         }
         bundles[entry] = bundle;
     }

@@ -31,6 +31,22 @@ CustomMenuItemImage* captioned(const char* text, eng::Vec2 place, CustomMenuItem
 
 GamePausePopup_Nuts* GamePausePopup_Nuts::create() { return eng::createWith<GamePausePopup_Nuts>(); }
 
+void GamePausePopup_Nuts::openOver(eng::Node* screen, eng::Weak<GamePausePopup_Nuts>& popup) {
+    if (isGamePausePopupShow) return;
+    isGamePausePopupShow = true;
+    GamePausePopup_Nuts* made = create();
+    popup = made;
+    screen->addChild(made, 100);
+}
+
+void GamePausePopup_Nuts::keyReleasedOver(eng::Node* screen, eng::Weak<GamePausePopup_Nuts>& popup) {
+    if (!isGamePausePopupShow) {
+        openOver(screen, popup);
+        return;
+    }
+    if (GamePausePopup_Nuts* open = popup.get()) open->backAnim();
+}
+
 eng::Scene* GamePausePopup_Nuts::createScene() { return gridscreen::sceneWith<GamePausePopup_Nuts>(); }
 
 bool GamePausePopup_Nuts::init() {

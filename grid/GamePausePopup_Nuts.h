@@ -3,6 +3,7 @@
 // and of the tutorial level: Yes leaves for the level list, No and Close close it.
 
 #include "app/TouchBackdrop.h"
+#include "engine/ref.h"
 
 namespace eng {
 class Sprite;
@@ -14,6 +15,11 @@ public:
     static bool isGamePausePopupShow;
 
     static GamePausePopup_Nuts* create();
+    /// Opens the popup over a grid screen (z 100) and sets the open flag, unless one is open.
+    static void openOver(eng::Node* screen, eng::Weak<GamePausePopup_Nuts>& popup);
+    /// A key released on a grid screen: closes the open popup, else opens one. (The back key
+    /// never reaches the screen while the popup is open: the popup keeps it.)
+    static void keyReleasedOver(eng::Node* screen, eng::Weak<GamePausePopup_Nuts>& popup);
     static eng::Scene* createScene();
     bool init() override;
     ~GamePausePopup_Nuts() override;

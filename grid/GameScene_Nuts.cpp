@@ -7,13 +7,11 @@
 #include "app/CustomMenuItemImage.h"
 #include "app/SoundController.h"
 #include "engine/director.h"
-#include "engine/event.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/skeleton.h"
 #include "engine/store.h"
-#include "grid/GamePausePopup_Nuts.h"
 #include "grid/GridPieces.h"
 #include "grid/GridScreen.h"
 #include "hub/WumbletHitLayer.h"
@@ -50,18 +48,13 @@ bool GameScene_Nuts::init() {
     CommonNuts::setEvent("Game Event Nuts", "Game Started", std::to_string(level_));
     board_ = std::make_unique<GridBoard>(*table);
 
-    cells.reserve(GridLevels::CELLS);
-    for (int n = 0; n < GridLevels::CELLS; ++n) {
-        CellGame* cell = CellGame::create("Hightlight.png", "cell bg.png", [this](eng::Ref* s) { cellclick(s); });
-        cell->setTag(n);
+    makeCells([this](eng::Ref* s) { cellclick(s); });
+    for (const eng::Ptr<CellGame>& cell : cells) {
         cell->setContentSize(eng::Size(100, 100));
-        cell->setDisabledImage("cell bg.png");
-        cell->centrePictures();
-        cell->setEnabled(false);
-        cells.emplace_back(cell);
+        cell->centrePictures();  // the arrow turns about the middle of the cell
     }
     SoundController::playBackGroundMusic(2);
-    buildHud();
+    buildSwitches();
     eng::LayerColor* green = nullptr;
     coinLabel = gridscreen::addBands(this, &green);
     gridscreen::addBackground(this);
@@ -78,10 +71,8 @@ void GameScene_Nuts::buildGate() {
         addChild(catchLayer);
 }
 
-void GameScene_Nuts::buildHud() {
+void GameScene_Nuts::buildSwitches() {
     const eng::Size w = eng::Director::getInstance()->getWinSize();
-    backButton = gridscreen::button("Back Button.png", eng::Vec2(0.2f * w.width, 0.95f * w.height),
-                                    [this](eng::Ref* s) { backCall(s); });
     soundButton = CustomMenuItemImage::create("setting Sound on.png", "setting Sound off.png",
                                               [this](eng::Ref* s) { soundCall(s); });
     soundButton->setPosition(0.8f * w.width, 0.95f * w.height);
@@ -91,34 +82,10 @@ void GameScene_Nuts::buildHud() {
     musicButton->setPosition(0.6f * w.width, 0.95f * w.height);
     musicButton->setAutoSelectionEnabled(false);
     musicButton->setSelected(!SoundController::isBackgroundOn);
-    profileButton = gridscreen::button("Facebook Profile.png", eng::Vec2(0.3f * w.width, 0.12f * w.height),
-                                       [this](eng::Ref* s) { connectToFbCall(s); });
-    // The settings button is made but never put on the screen.
-    gridscreen::button("Setting.png", eng::Vec2(0.8f * w.width, 0.95f * w.height), [this](eng::Ref* s) { settingCall(s); });
-    gridscreen::addProfileStand(this, profileButton);
-    eng::Menu* menu = eng::Menu::create(backButton, profileButton, soundButton, musicButton);
-    menu->setPosition(0, 0);
-    addChild(menu, 2);
+    addButtons({soundButton, musicButton});
 }
 
-// ---------------------------------------------------------------- buttons and keys
-
-void GameScene_Nuts::backCall(eng::Ref*) {
-    if (GamePausePopup_Nuts::isGamePausePopupShow) return;
-    GamePausePopup_Nuts::isGamePausePopupShow = true;
-    GamePausePopup_Nuts* popup = GamePausePopup_Nuts::create();
-    exitPopup = popup;
-    addChild(popup, 100);
-}
-
-void GameScene_Nuts::onKeyReleased(int, eng::Event*) {
-    // The popup closes itself on the back key and keeps that release from reaching here.
-    if (GamePausePopup_Nuts::isGamePausePopupShow) {
-        if (GamePausePopup_Nuts* popup = exitPopup.get()) popup->backAnim();
-        return;
-    }
-    backCall(nullptr);
-}
+// ---------------------------------------------------------------- switches
 
 namespace {
 // Flips a sound switch: its flag, its stored key and the switch's picture (off = selected), then

@@ -5,31 +5,17 @@
 // win or lose popup. For a gate (101..112) it only hosts the throwing mini-game.
 //
 // The rules live in GridBoard; this layer runs its phases with action chains and animates what
-// each one reports. Set-up and the buttons are here, the board in GameScene_NutsBoard.cpp, taps
+// each one reports. Set-up and the switches are here, the board in GameScene_NutsBoard.cpp, taps
 // and turns in GameScene_NutsTurn.cpp.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "engine/layer.h"
-#include "engine/ref.h"
-#include "grid/GridBoard.h"
+#include "grid/GridBoardLayer.h"
 
-namespace eng {
-class Label;
-class LayerColor;
-}  // namespace eng
-
-class CellGame;
-class CustomMenuItemImage;
-class Door;
-class GamePausePopup_Nuts;
-class Heero;
 class Wumblet;
-class Zombi;
 
-class GameScene_Nuts : public eng::Layer {
+class GameScene_Nuts : public GridBoardLayer {
 public:
     /// True from a layer's construction to its destruction.
     static bool isGameScene;
@@ -46,10 +32,6 @@ public:
     void cellclick(eng::Ref* sender);
     void setUserMovePoint();
     void CheckCellType();
-    void checkGameOver();
-    void ZombiVerMove();
-    void ZombiHorMove();
-    void ZombiMove();
     void zombiShadowZombiVerMove(CellGame* cell);
     void zombiShadowZombiHorMove(CellGame* cell);
     void zombiShadowZombiMove(CellGame* cell);
@@ -58,50 +40,37 @@ public:
     void gameLose();
     void gameLoseDelay() { gameLose(); }
 
-    // ---- buttons and keys ----
-    void backCall(eng::Ref* sender);
+    // ---- switches ----
     void soundCall(eng::Ref* sender);
     void musicCall(eng::Ref* sender);
-    void connectToFbCall(eng::Ref*) {}
-    void settingCall(eng::Ref*) {}
-    void onKeyReleased(int keyCode, eng::Event* event) override;
     /// The looping star skeleton over the hero's head.
     void loseAnima();
 
-    /// The level's rules and state; null for a gate.
-    GridBoard* board() const { return board_.get(); }
     int level() const { return level_; }
     bool isGateLevel() const { return !board_; }
     bool isGameOver() const { return board_ && board_->isGameOver; }
 
-    /// Index = cell number; empty for a gate.
-    std::vector<eng::Ptr<CellGame>> cells;
     /// The level's collectible cell and piece (one entry until it is taken).
     std::vector<int> collectibleCells;
     std::vector<eng::Ptr<Wumblet>> collectibles;
     /// The cell of the last first tap, or null.
     CellGame* selectedCell() const;
 
-    Heero* hero = nullptr;
-    Zombi* enemy = nullptr;
     Zombi* shadow = nullptr;
-    Door* door = nullptr;
-    eng::Label* coinLabel = nullptr;
-    CustomMenuItemImage* backButton = nullptr;
     CustomMenuItemImage* soundButton = nullptr;
     CustomMenuItemImage* musicButton = nullptr;
-    CustomMenuItemImage* profileButton = nullptr;
-    eng::Weak<GamePausePopup_Nuts> exitPopup;
 
-    // Timings of a turn (seconds).
-    static constexpr float kStepTime = 0.2f;
-    static constexpr float kAnswerDelay = 0.3f;
     static constexpr float kPreviewDelay = 0.3f;
     static constexpr float kBombLoseDelay = 0.1f;
     static constexpr uint8_t kShadowOpacity = 40;
 
+protected:
+    void showArrows() override { setUserMovePoint(); }
+    void levelWon() override { gameWin(); }
+    void levelLost() override { gameLose(); }
+
 private:
-    void buildHud();
+    void buildSwitches();
     void buildGate();
     void setMidLayer();
     void setLevel();
@@ -109,12 +78,8 @@ private:
     void preview(CellGame* cell);
     void confirm(CellGame* cell);
     void showHint();
-    /// Animates what a phase of the enemy's answer reported.
-    void animate(const GridBoard::Report& report);
-    void moveFigure(eng::Node* figure, int cell);
     /// Hides the figures, plays the effect and shows the win or lose popup.
     void endLevel(int effect, eng::Node* popup);
 
-    std::unique_ptr<GridBoard> board_;
     int level_ = 1;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/sys.h"
 #include "grid/GameScene_Nuts.h"
@@ -19,17 +18,9 @@ eng::Vec2 startPlace(int cell, float dx) {
 }  // namespace
 
 void GameScene_Nuts::setMidLayer() {
-    for (int n = 0; n < GridLevels::CELLS; ++n) {
-        CellGame* cell = cells[size_t(n)];
-        if (board_->isBomb(n)) cell->setDarkCell();
-        cell->setCellNumber(n);
-        cell->setRow(GridBoard::rowOf(n));
-        cell->setColumn(GridBoard::columnOf(n));
-        cell->setPosition(gridscreen::cellCentre(n));
-        eng::Menu* menu = eng::Menu::create(cell);
-        menu->setPosition(0, 0);
-        addChild(menu, 5);
-    }
+    for (int n = 0; n < GridLevels::CELLS; ++n)
+        if (board_->isBomb(n)) cells[size_t(n)]->setDarkCell();
+    placeCells(5);
 
     door = Door::create();
     door->setDoorPos(cells[size_t(board_->doorPos)]);

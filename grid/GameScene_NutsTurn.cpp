@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int kEffectHeroStep = 30;
-constexpr int kEffectEnemyStep = 31;
 constexpr int kEffectCollect = 32;
 constexpr int kEffectWin = 34;
 constexpr int kEffectLose = 35;
@@ -39,10 +38,6 @@ void faceRow(eng::Node* figure, int figureCell, int rowCell) {
 CellGame* GameScene_Nuts::selectedCell() const {
     const int n = board_ ? board_->selectedCell() : -1;
     return n >= 0 ? cells[size_t(n)].get() : nullptr;
-}
-
-void GameScene_Nuts::moveFigure(eng::Node* figure, int cell) {
-    figure->runAction(eng::MoveTo::create(kStepTime, gridscreen::stepPlace(cell)));
 }
 
 // ---------------------------------------------------------------- arrows and taps
@@ -167,8 +162,7 @@ void GameScene_Nuts::CheckCellType() {
                 collectibles.erase(collectibles.begin() + long(i));
                 collectibleCells.erase(at);
                 SoundController::playEffectSound(kEffectCollect);
-                ++CommonNuts::totalCoin;
-                gridscreen::storeCoins(coinLabel);
+                addCoin();
                 break;
             }
             case Kind::DoorOpened: door->doorOpen(); break;
@@ -176,29 +170,6 @@ void GameScene_Nuts::CheckCellType() {
         }
     }
 }
-
-void GameScene_Nuts::animate(const GridBoard::Report& report) {
-    for (const GridBoard::Event& e : report) {
-        switch (e.kind) {
-            case Kind::EnemyStep:
-                moveFigure(enemy, e.to);
-                SoundController::playEffectSound(kEffectEnemyStep);
-                break;
-            case Kind::ShowArrows: setUserMovePoint(); break;
-            case Kind::Won: gameWin(); break;
-            case Kind::Lost: gameLose(); break;
-            default: break;
-        }
-    }
-}
-
-void GameScene_Nuts::checkGameOver() { animate(board_->checkGameOver()); }
-
-void GameScene_Nuts::ZombiVerMove() { animate(board_->ZombiVerMove()); }
-
-void GameScene_Nuts::ZombiHorMove() { animate(board_->ZombiHorMove()); }
-
-void GameScene_Nuts::ZombiMove() { animate(board_->ZombiMove()); }
 
 // ---------------------------------------------------------------- the shadow
 

@@ -31,11 +31,19 @@ GridBoard::GridBoard(const GridLevels::GridLevel& level, Rules rules)
 
 // ---------------------------------------------------------------- input
 
+float GridBoard::arrowRotation(int d) {
+    switch (d) {
+        case 1: return 180;
+        case -kSide: return 90;
+        case kSide: return 270;
+        default: return 0;
+    }
+}
+
 GridBoard::Arrows GridBoard::arrows() const {
-    const Arrow candidates[] = {{heroPos - 1, 0}, {heroPos + 1, 180}, {heroPos - kSide, 90}, {heroPos + kSide, 270}};
     Arrows out;
-    for (const Arrow& a : candidates)
-        if (!isBlocked(heroPos, a.cell)) out.list[size_t(out.count++)] = a;
+    for (const int d : {-1, 1, -kSide, kSide})
+        if (!isBlocked(heroPos, heroPos + d)) out.list[size_t(out.count++)] = Arrow{heroPos + d, arrowRotation(d)};
     return out;
 }
 

@@ -78,6 +78,8 @@ public:
     /// The open neighbours of the hero in the order left, right, up, down, each with its
     /// rotation (left 0, right 180, up 90, down 270).
     Arrows arrows() const;
+    /// The arrow's rotation for a step d (-1, +1, -6, +6); 0 for any other d.
+    static float arrowRotation(int d);
     /// The two-tap rule: the first tap on an arrow previews, a second tap on it confirms, a second
     /// tap elsewhere selects and previews that cell (which then needs two more taps). No tap counts
     /// once the level is decided or while the enemy's turn runs.

@@ -16,6 +16,7 @@
 #include "grid/GameWin2.h"
 #include "grid/GridLevels.h"
 #include "grid/GridScreen.h"
+#include "hub/HomeScene.h"
 
 namespace {
 constexpr int kMusicLose = 7;
@@ -78,7 +79,7 @@ void GameWin2::nextCall(eng::Ref*) {
 
 void GameWin2::backCall(eng::Ref*) {
     CommonNuts::showInterstitial(2);
-    eng::log("GameWin2: the home screen is not built yet");
+    eng::Director::getInstance()->replaceScene(HomeScene::createScene());
 }
 
 // ---------------------------------------------------------------- GameLose

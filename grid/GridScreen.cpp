@@ -10,8 +10,8 @@
 #include "engine/store.h"
 #include "grid/GridLevels.h"
 #include "grid/GridPieces.h"
+#include "grid/LevelScene.h"
 #include "hub/Layout.h"
-#include "hub/MapLayer.h"
 
 namespace gridscreen {
 namespace {
@@ -85,6 +85,6 @@ const char* wallPicture(long r) {
     return "border3.png";
 }
 
-void openLevelList() { MapLayer::openAsOnlyScene(); }
+void openLevelList() { eng::Director::getInstance()->replaceScene(LevelScene::createScene()); }
 
 }  // namespace gridscreen

@@ -9,6 +9,7 @@
 #include "app/SoundController.h"
 #include "engine/audio.h"
 #include "engine/jni_bridge.h"
+#include "engine/sprite.h"
 #include "grid/GameScene_Nuts.h"
 #include "grid/GamePausePopup_Nuts.h"
 #include "grid/GridPieces.h"
@@ -51,6 +52,21 @@ public:
     GameScene_Nuts* play() const { return scene() ? findType<GameScene_Nuts>(scene()) : nullptr; }
 
     void tapCell(int cell) { tap(gridscreen::cellCentre(cell)); }
+    /// The image button under `root` whose normal picture is `file`, or null.
+    CustomMenuItemImage* buttonShowing(const std::string& file, const eng::Node* root = nullptr) const {
+        return static_cast<CustomMenuItemImage*>(find(
+            [&](const eng::Node* n) {
+                auto* b = dynamic_cast<const CustomMenuItemImage*>(n);
+                auto* s = b ? dynamic_cast<const eng::Sprite*>(b->getNormalImage()) : nullptr;
+                return s && s->getFileName() == file;
+            },
+            root));
+    }
+    /// Taps an image button and waits out its 0.3 s delay.
+    void press(const eng::Node* button) {
+        tapNode(button);
+        advance(0.35);
+    }
     /// Two taps on a cell, as a player confirms a step.
     void stepTo(int cell) {
         tapCell(cell);

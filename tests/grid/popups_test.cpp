@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "grid/GameLose.h"
 #include "grid/GameWin2.h"
+#include "grid/LevelScene.h"
 #include "grid_stage.h"
 #include "hub/MapLayer.h"
 
@@ -19,25 +20,23 @@ using grid_test::GridStage;
 
 namespace {
 
-// The button of a popup whose picture is `file`.
 CustomMenuItemImage* button(GridStage& stage, const eng::Node* root, const std::string& file) {
-    return static_cast<CustomMenuItemImage*>(stage.find(
-        [&](const eng::Node* n) {
-            auto* b = dynamic_cast<const CustomMenuItemImage*>(n);
-            auto* s = b ? dynamic_cast<const eng::Sprite*>(b->getNormalImage()) : nullptr;
-            return s && s->getFileName() == file;
-        },
-        root));
+    return stage.buttonShowing(file, root);
 }
 
 void press(GridStage& stage, const eng::Node* item) {
     ASSERT_NE(item, nullptr);
-    stage.tapNode(item);
-    stage.advance(0.35);  // image buttons call back 0.3 s after release
+    stage.press(item);
 }
 
 bool onlyTheMap(const GridStage& stage) {
     return stage.director()->getSceneCount() == 1 && stage.map() != nullptr;
+}
+
+// The level list in place of the grid screen, over the map that opened the grid game.
+LevelScene* onTheList(const GridStage& stage) {
+    if (stage.director()->getSceneCount() != 2) return nullptr;
+    return stage.findType<LevelScene>(stage.scene());
 }
 
 struct WinCase {
@@ -85,8 +84,8 @@ TEST(GridPopupsTest, NextPlaysTheNextLevelOrLeavesForTheListBeforeAGate) {
 
     next->gameWin();
     press(stage, button(stage, next, "win Next Button.png"));
-    EXPECT_EQ(CommonNuts::currentLevel, 101);
-    EXPECT_TRUE(onlyTheMap(stage));
+    EXPECT_NE(onTheList(stage), nullptr);
+    EXPECT_EQ(stage.store()->getIntegerForKey("last_unlock_level", 1), 5) << "gate 1 waits on the list";
 }
 
 TEST(GridPopupsTest, TheWinPopupsLevelButtonLeavesWithASecondInterstitial) {
@@ -95,7 +94,7 @@ TEST(GridPopupsTest, TheWinPopupsLevelButtonLeavesWithASecondInterstitial) {
     play->gameWin();
     press(stage, button(stage, play, "win level Button.png"));
     EXPECT_EQ(GridStage::hostCalls("showInterstitialAd").size(), 2u);
-    EXPECT_TRUE(onlyTheMap(stage));
+    EXPECT_NE(onTheList(stage), nullptr);
 }
 
 TEST(GridPopupsTest, LosingTakesACoinEvenBelowZeroAndReplayPlaysTheSameLevel) {
@@ -130,7 +129,7 @@ TEST(GridPopupsTest, TheLosePopupsLevelButtonLeaves) {
     play->gameLose();
     stage.advance(1.05);
     press(stage, button(stage, play, "win level Button.png"));
-    EXPECT_TRUE(onlyTheMap(stage));
+    EXPECT_NE(onTheList(stage), nullptr);
 }
 
 // ---------------------------------------------------------------- the exit popup
@@ -175,7 +174,7 @@ TEST(GridExitPopupTest, OneBackKeyOpensItTheNextClosesItOnly) {
     EXPECT_EQ(stage.findType<GamePausePopup_Nuts>(play), nullptr);
 }
 
-TEST(GridExitPopupTest, NoAndCloseCloseItAndYesLeavesWithOneSceneOnTheStack) {
+TEST(GridExitPopupTest, NoAndCloseCloseItAndYesLeavesForTheListWhoseBackLeavesOneScene) {
     GridStage stage;
     GameScene_Nuts* play = stage.open(12);
     for (const char* picture : {"No", "Close"}) {
@@ -205,12 +204,17 @@ TEST(GridExitPopupTest, NoAndCloseCloseItAndYesLeavesWithOneSceneOnTheStack) {
                          return i && i->getCaption() && i->getCaption()->getString() == "Yes";
                      },
                      popup));
-    EXPECT_TRUE(onlyTheMap(stage));
+    LevelScene* list = onTheList(stage);
+    ASSERT_NE(list, nullptr);
     EXPECT_FALSE(GamePausePopup_Nuts::isGamePausePopupShow);
     bool exitEvent = false;
     for (const eng::HostCall& c : GridStage::hostCalls("setEvent"))
         exitEvent |= c.args == std::vector<eng::HostArg>{"Game Event Nuts", "level 12", "game exit"};
     EXPECT_TRUE(exitEvent);
+    // The list's back: a new map as the only scene.
+    stage.back();
+    stage.step();
+    EXPECT_TRUE(onlyTheMap(stage));
 }
 
 TEST(GridExitPopupTest, AGateOpensItFromTheBackKeyWithTheGatesTitle) {

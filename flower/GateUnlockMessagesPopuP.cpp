@@ -210,11 +210,11 @@ void GateUnlockMessagesPopuP::acceptGatePassClicked(eng::Ref*) {
     settings->setStringForKey("accepted_gate_passes", result.stored);
     settings->setStringForKey("gate_passes_gift", ",");
     settings->flush();
-    removeFromParent();
+    removeFromParent();  // last: it may free this popup
 }
 
 void GateUnlockMessagesPopuP::closeBtnClicked(eng::Ref*) {
-    removeFromParent();
     settings->setStringForKey("map_unlock_request", ",");
     settings->flush();
+    removeFromParent();  // last: it may free this popup
 }

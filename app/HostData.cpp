@@ -1,5 +1,7 @@
 #include "app/HostData.h"
 
+#include <climits>
+
 #include "app/Digits.h"
 #include "engine/store.h"
 
@@ -50,10 +52,12 @@ const Grant kGrants[8] = {
     {15000, 0, 0, 0, 0, 0, 0},     {50000, 0, 0, 0, 0, 0, 0},
 };
 
+// Stops at INT_MAX: the host may have pushed a total close to it.
 void add(const char* key, int amount) {
     if (!amount) return;
     eng::UserDefault* store = eng::UserDefault::getInstance();
-    store->setIntegerForKey(key, store->getIntegerForKey(key, 0) + amount);
+    const long long sum = (long long)store->getIntegerForKey(key, 0) + amount;
+    store->setIntegerForKey(key, sum > INT_MAX ? INT_MAX : int(sum));
 }
 }  // namespace
 

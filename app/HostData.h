@@ -18,7 +18,8 @@ const std::vector<std::string>& statusKeys();
 /// The six power keys in list order.
 const std::vector<std::string>& powerKeys();
 
-/// Adds the goods of purchase item 0..7 to the store; any other index grants nothing.
+/// Adds the goods of purchase item 0..7 to the store (each total stops at INT_MAX); any other
+/// index grants nothing.
 /// Returns whether the index was known.
 bool grantPurchase(int item);
 

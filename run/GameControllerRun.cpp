@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/log.h"
+#include "engine/store.h"
+
 namespace {
 
 // Deployment settings of the store's game service: one prefix, two characters per board.
@@ -99,6 +102,14 @@ std::string difficultyKey(int mode) { return "mode_" + intText(mode) + "_difficu
 
 std::string bestScoreKey(int mode, int difficulty) {
     return "best_score_" + intText(mode) + "_" + intText(difficulty);
+}
+
+float storedBest(int mode, int difficulty) {
+    const std::string key = bestScoreKey(mode, difficulty);
+    const float best = eng::UserDefault::getInstance()->getFloatForKey(key, 0);
+    if (best >= 0 && best <= kMaxBest) return best;
+    eng::log("GameControllerRun: %s is %g, not a best score; reading no best", key.c_str(), double(best));
+    return 0;
 }
 
 }  // namespace run

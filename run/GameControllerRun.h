@@ -53,5 +53,10 @@ std::string difficultyCaption(int mode, int difficulty);
 std::string difficultyKey(int mode);
 /// "best_score_<m>_<d>": the best of a mode and difficulty (float, default 0).
 std::string bestScoreKey(int mode, int difficulty);
+/// The largest best a score can be: taps, jumps, seconds or rows per second, shown and sent in thousandths.
+constexpr float kMaxBest = 1000000;
+/// The stored best of a mode and difficulty, as every screen reads it. A value that is not a number
+/// or lies outside 0..kMaxBest (a damaged store) is logged and reads as no best, 0.
+float storedBest(int mode, int difficulty);
 
 }  // namespace run

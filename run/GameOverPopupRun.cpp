@@ -52,7 +52,7 @@ GameOverPopupRun::GameOverPopupRun() { isPopupOpen = true; }
 GameOverPopupRun::~GameOverPopupRun() { isPopupOpen = false; }
 
 bool GameOverPopupRun::isBestScore() const {
-    const float best = store->getFloatForKey(run::bestScoreKey(controller->mode, controller->difficulty), 0);
+    const float best = run::storedBest(controller->mode, controller->difficulty);
     if (controller->mode == CLASSIC)
         return controller->score == controller->targetScore && (best == 0 || controller->time < best);
     return controller->score > best;
@@ -129,7 +129,7 @@ bool GameOverPopupRun::init(GameControllerRun* record) {
     }
 
     const std::string key = run::bestScoreKey(mode, controller->difficulty);
-    float best = store->getFloatForKey(key, 0);
+    float best = run::storedBest(mode, controller->difficulty);
     if (isBestScore()) {
         SoundController::playEffectSound(3);
         best = mode == CLASSIC ? controller->time : controller->score;

@@ -44,7 +44,7 @@ bool GameScreenRun::init(int mode) {
     gameOverPopup.reset();
 
     const int difficulty = store->getIntegerForKey(run::difficultyKey(mode), 1);
-    const float best = store->getFloatForKey(run::bestScoreKey(mode, difficulty), 0);
+    const float best = run::storedBest(mode, difficulty);
     model_ = std::make_unique<RunModel>(mode, difficulty, best);
     Common::setEvent("Game Event RunGame", run::modeWord(mode), "Game Start");
 

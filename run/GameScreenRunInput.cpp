@@ -70,7 +70,7 @@ void GameScreenRun::difficultyMenuClicked(eng::Ref* sender) {
     for (CustomMenuItemImage* b : difficultyButtons) b->setSelected(b == pressed);
     store->setIntegerForKey(run::difficultyKey(mode), difficulty);
     store->flush();
-    model_->setDifficulty(difficulty, store->getFloatForKey(run::bestScoreKey(mode, difficulty), 0));
+    model_->setDifficulty(difficulty, run::storedBest(mode, difficulty));
     if (mode == CLASSIC) scoreLabel->setString(run::floatText(model_->controller.targetScore));
     if (mode == ZEN || mode == RELAY) timeLabel->setString(run::floatText(model_->controller.givenTime));
 }

@@ -31,7 +31,7 @@ bool SingleScoreItem::init(int rowMode, int rowDifficulty) {
     placeAt(icon, this, 0.15f, 0.5f);
     addChild(icon);
 
-    const float best = layout::store()->getFloatForKey(run::bestScoreKey(mode, difficulty), 0);
+    const float best = run::storedBest(mode, difficulty);
     const run::BestRowText text = run::bestRowText(mode, difficulty, best);
     scoreLabel = layout::label(text.score, run::kObelix, 30, eng::Color4B(166, 1, 0, 255));
     scoreLabel->setAnchorPoint(eng::Vec2(0, 0.5f));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -21,6 +22,9 @@ namespace {
 
 // Track time is summed from float frame steps; switches and completions within this count as reached.
 constexpr float kEps = 1e-4f;
+
+// Complete events one step reports at most.
+constexpr int kMaxPassEvents = 1000;
 
 // Our walks over a skeleton document go no deeper than this; real skeletons nest about eight deep.
 constexpr int kMaxJsonDepth = 64;
@@ -122,6 +126,8 @@ void SkeletonAnimation::loadJson(const std::string& text) {
                         jsonFile_.c_str(), kMaxJsonDepth);
                     return;
                 }
+                // Shorter than the track's own resolution it is a pose, not a loop of millions of passes.
+                if (duration < kEps) duration = 0;
                 animations.emplace_back(std::string(a->name.GetString(), a->name.GetStringLength()), duration);
             }
         }
@@ -195,7 +201,9 @@ void SkeletonAnimation::setAnimationDuration(const std::string& name, float seco
 
 int SkeletonAnimation::TrackEntry::completedPasses() const {
     if (!loop) return isComplete() ? 1 : 0;
-    return duration > 0 ? int(std::floor((elapsed + kEps) / duration)) : 0;
+    if (!(duration > 0)) return 0;
+    const double passes = std::floor((double(elapsed) + kEps) / double(duration));
+    return passes >= double(INT_MAX) ? INT_MAX : int(passes);
 }
 
 // ---------------------------------------------------------------- tracks
@@ -354,8 +362,10 @@ void SkeletonAnimation::advanceTrack(int track, float d) {
         float after = cur.elapsed + d;
         const bool switching = !t.queue.empty() && after + kEps >= t.switchAt;
         cur.elapsed = switching ? std::max(cur.elapsed, t.switchAt) : after;
-        for (int n = cur.completedPasses(); t.passesReported < n;)
-            emit(track, EventType::Complete, cur.name, ++t.passesReported);
+        const int n = cur.completedPasses();
+        // A step over very many passes (a tiny loop, a long frame) reports only the last of them.
+        if (n - t.passesReported > kMaxPassEvents) t.passesReported = n - kMaxPassEvents;
+        while (t.passesReported < n) emit(track, EventType::Complete, cur.name, ++t.passesReported);
         if (!switching) return;
         d = std::max(0.0f, after - cur.elapsed);
         endCurrent(track);

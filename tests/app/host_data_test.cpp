@@ -59,6 +59,18 @@ INSTANTIATE_TEST_SUITE_P(Items, PurchaseGrantTest,
                                            GrantCase{7, 50000, 0, 0, 0, 0, 0, 0}, GrantCase{8, 0, 0, 0, 0, 0, 0, 0},
                                            GrantCase{-1, 0, 0, 0, 0, 0, 0, 0}));
 
+TEST(PurchaseGrant, TotalsCloseToTheIntRangeStopAtItsEnd) {
+    // The host's gold push may leave any total; a grant on top never wraps it negative.
+    eng::test::Stage stage;
+    stage.store()->setIntegerForKey("total_count_coin", INT_MAX - 100);
+    stage.store()->setIntegerForKey("power_hammer", INT_MAX - 1);
+    stage.store()->setIntegerForKey("power_bomb", -5);
+    EXPECT_TRUE(hostdata::grantPurchase(4));
+    EXPECT_EQ(stage.store()->getIntegerForKey("total_count_coin"), INT_MAX);
+    EXPECT_EQ(stage.store()->getIntegerForKey("power_hammer"), INT_MAX);
+    EXPECT_EQ(stage.store()->getIntegerForKey("power_bomb"), 5);
+}
+
 namespace {
 struct CallbackFixture : ::testing::Test {
     eng::test::Stage stage;

@@ -149,6 +149,22 @@ TEST(NodeLifetimeTest, DestroyedAtTheLastRelease) {
     EXPECT_EQ(weak.get(), nullptr);
 }
 
+TEST(NodeLifetimeTest, LiveCountFollowsConstructionAndDestruction) {
+    test::Stage stage;
+    const size_t before = Node::liveCount();
+    Ptr<Node> root = Node::create();
+    Node* child = Node::create();
+    root->addChild(child);
+    child->addChild(Sprite::create());
+    EXPECT_EQ(Node::liveCount(), before + 3);
+    ReleasePool::instance().drain();
+    EXPECT_EQ(Node::liveCount(), before + 3) << "the parents hold what the pool let go";
+    child->removeFromParent();
+    EXPECT_EQ(Node::liveCount(), before + 1) << "a removed subtree goes with its last reference";
+    root.reset();
+    EXPECT_EQ(Node::liveCount(), before);
+}
+
 namespace {
 bool g_failingAlive = false;
 struct Failing : Node {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "support/media_fixtures.h"
@@ -370,4 +371,29 @@ TEST_F(SkeletonTest, TracksAdvanceOnlyWhileTheNodeRuns) {
     stage.step(5, kDt);
     EXPECT_TRUE(bare->getCurrent(0)->isComplete());
     EXPECT_EQ(bare->getAnimationCount(), 1);
+}
+
+TEST_F(SkeletonTest, AVeryShortLoopNeitherOverflowsNorFloodsItsListener) {
+    FileUtils::getInstance()->addVirtualFile(
+        "spine/short.json", std::string(R"({"animations": {"blink": {"t": [{"time": 1e-38}]},
+                                                          "flicker": {"t": [{"time": 0.001}]}}})"));
+    auto* s = SkeletonAnimation::createWithJsonFile("spine/short.json", "spine/flower.atlas");
+    scene->addChild(s);
+    EXPECT_EQ(s->getDuration("blink"), 0.0f);  // below what a track can tell apart: a pose
+    EXPECT_FLOAT_EQ(s->getDuration("flicker"), 0.001f);
+    std::vector<int> completes;
+    s->setListener([&](int, EventType type, const std::string&, int passes) {
+        if (type == EventType::Complete) completes.push_back(passes);
+    });
+    s->setAnimation(0, "blink", true);
+    s->setAnimation(1, "flicker", true);
+    s->advance(100000.0f);  // a hundred million passes of the flicker in one step
+    EXPECT_EQ(s->getCurrent(0)->completedPasses(), 0);
+    const int passes = s->getCurrent(1)->completedPasses();
+    EXPECT_GT(passes, 99000000);
+    ASSERT_EQ(completes.size(), 1000u);
+    EXPECT_EQ(completes.back(), passes);
+    s->advance(1.0e7f);  // past the int range of passes
+    EXPECT_EQ(s->getCurrent(1)->completedPasses(), INT_MAX);
+    EXPECT_EQ(completes.back(), INT_MAX);
 }

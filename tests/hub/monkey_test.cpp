@@ -1,5 +1,5 @@
 // Long seeded random play on the map: taps, holds, drags and back keys anywhere, with the host
-// completing videos and purchases. Nothing may crash or leak (this runs under the sanitizers too)
+// completing videos and purchases; a mini-game the game zone opens is left by its back key. Nothing may crash or leak (this runs under the sanitizers too)
 // and the counters and open overlays must stay sane.
 
 #include <gtest/gtest.h>
@@ -71,7 +71,19 @@ TEST_P(MonkeyTest, RandomPlayKeepsTheMapSane) {
             stage.back();
         }
         stage.advance(0.1);
-        ASSERT_EQ(stage.map(), map) << "the map scene must stay";
+        if (!stage.map()) {
+            // A game-zone tile pushed a mini-game over the map; its back key leads home to a new
+            // map that is the only scene.
+            ASSERT_EQ(stage.director()->getSceneCount(), 2u);
+            for (int press = 0; press < 3 && !stage.map(); ++press) {
+                stage.back();
+                stage.step(2);
+            }
+            ASSERT_NE(stage.map(), nullptr) << "the mini-game's back key leads to the map";
+            EXPECT_EQ(stage.director()->getSceneCount(), 1u);
+            map = stage.map();
+        }
+        ASSERT_EQ(stage.director()->getSceneCount(), 1u) << "the map scene must stay";
         EXPECT_GE(stage.store()->getIntegerForKey("numberOfBalls"), 0);
         EXPECT_GE(stage.store()->getIntegerForKey("total_count_coin"), 0);
         EXPECT_GE(stage.store()->getIntegerForKey("numberOfhBotels"), 0);

@@ -226,6 +226,34 @@ TEST(RunBestScores, StoredBestsAsTheRowsShowThem) {
     }
 }
 
+TEST(RunBestScores, AStoredBestThatIsNoScoreShowsAsNone) {
+    // Texts a damaged store may hold: each row shows no best (and nothing overflows making it).
+    struct Case {
+        const char* stored;
+        const char* zen;
+        const char* rush;
+    } cases[] = {
+        {"37", "37 Jumps", "37.000 Jumps/sec"},  // a real best, as a control
+        {"1e39", "---", "---"},
+        {"inf", "---", "---"},
+        {"nan", "---", "---"},
+        {"-inf", "---", "---"},
+        {"-40", "---", "---"},
+        {"3000000000", "---", "---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        RunStage stage;
+        stage.store()->setStringForKey(run::bestScoreKey(ZEN, 2), c.stored);
+        stage.store()->setStringForKey(run::bestScoreKey(RUSH, 1), c.stored);
+        stage.run(TopScoresLayer::createScene());
+        for (SingleScoreItem* r : stage.findAllType<SingleScoreItem>()) {
+            if (r->mode == ZEN && r->difficulty == 2) EXPECT_EQ(r->scoreLabel->getString(), c.zen);
+            if (r->mode == RUSH) EXPECT_EQ(r->scoreLabel->getString(), c.rush);
+        }
+    }
+}
+
 TEST(RunBestScores, TheListOpensAtArcadeAndScrollsDownToRush) {
     RunStage stage;
     stage.run(TopScoresLayer::createScene());

@@ -23,6 +23,9 @@ public:
     Node();
     virtual bool init() { return true; }
     ~Node() override;
+    /// Nodes of every kind constructed and not yet destroyed; a screen left and rebuilt should bring
+    /// it back to where it was (what leak checks compare).
+    static size_t liveCount();
 
     /// Type name for tree dumps and inspectors.
     virtual const char* typeName() const { return "Node"; }

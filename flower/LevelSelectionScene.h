@@ -10,6 +10,7 @@
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/scroll_view.h"
+#include "flower/GateOwner.h"
 #include "flower/LevelMapRules.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ class Sprite;
 class AddSpineAnimation;
 class DailyRewardPopup;
 
-class LevelSelectionScene : public eng::Layer, public eng::ScrollViewDelegate {
+class LevelSelectionScene : public eng::Layer, public eng::ScrollViewDelegate, public GateOwner {
 public:
     /// The child tag of the running scene's main layer that the host routing looks for.
     static constexpr int TAG_SCREEN = 100;
@@ -89,7 +90,7 @@ public:
     // ---- gates (LevelSelectionGates.cpp) ----
     void levelGateClicked(eng::Ref* button);
     /// Opens the gate of the last unlocked level when that gate waits for its stars; else nothing.
-    void openGate();
+    void openGate() override;
     void unlockNextLevel();
     void showOpenGateSharePopUp(int /*number*/) {}
 

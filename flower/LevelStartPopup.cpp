@@ -17,6 +17,7 @@
 #include "flower/BoardModel.h"
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
+#include "flower/FriendPhoto.h"
 #include "flower/GameScene.h"
 #include "flower/LevelMapRules.h"
 #include "flower/LevelSelectionScene.h"
@@ -186,10 +187,10 @@ void LevelStartPopup::fbCall() { SoundController::playEffectSound(17); }
 
 void LevelStartPopup::attachFacebookFriendsList() {
     const int level = Common::currentLevel;
-    friends = levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""), level,
-                           store()->getIntegerForKey("last_unlock_Level_flower", 1),
-                           num(store()->getIntegerForKey(std::to_string(level) + "levelScore", 0)),
-                           [](const std::string& id) { return store()->getStringForKey(id + "_score", ""); });
+    levelFriends = friends::levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""),
+                                         level, store()->getIntegerForKey("last_unlock_Level_flower", 1),
+                                         num(store()->getIntegerForKey(std::to_string(level) + "levelScore", 0)),
+                                         friends::storedScoreList);
 
     const eng::Size bg = background->getContentSize();
     friendsScroll = eng::ScrollView::create(eng::Size(kStripWidth, kStripHeight));
@@ -197,12 +198,12 @@ void LevelStartPopup::attachFacebookFriendsList() {
     friendsScroll->setPosition(0.5f * bg.width - kStripWidth / 2, 0.315f * bg.height - kStripHeight / 2);
     eng::Node* content = friendsScroll->getContainer();
     float offset = 0;
-    for (const FriendEntry& entry : friends) {
+    for (const friends::LevelFriend& entry : levelFriends) {
         eng::Sprite* frame = eng::Sprite::create("Facebook PIC Box.png");
         const eng::Size f = frame->getContentSize();
         frame->setPosition(offset + f.width / 2, kStripHeight / 2);
         offset += 0.94f * f.width;
-        eng::Sprite* photo = eng::Sprite::create(friendPhotoFile(entry.id));
+        eng::Sprite* photo = friends::photoSprite(entry.id);
         const float ph = photo->getContentSize().height;
         if (ph > 0) photo->setScale(0.56f * f.height / ph);
         photo->setPosition(0.44f * f.height, 0.48f * f.height);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/TouchBackdrop.h"
-#include "flower/FriendList.h"
+#include "flower/LevelFriends.h"
 
 namespace eng {
 class Label;
@@ -59,7 +59,7 @@ public:
     eng::Label* socialStatusLabel = nullptr;
     bool returnToLevelMap = false;
     eng::ScrollView* friendsScroll = nullptr;
-    std::vector<flower::FriendEntry> friends;
+    std::vector<friends::LevelFriend> levelFriends;
 
 private:
     void initComponent();

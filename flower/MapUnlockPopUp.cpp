@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "app/CustomMenuItemImage.h"
-#include "app/HostData.h"
 #include "app/UserDefaultHandler.h"
 #include "engine/director.h"
-#include "engine/files.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -15,9 +13,10 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "flower/FlowerLook.h"
-#include "flower/FriendList.h"
+#include "flower/FriendLists.h"
+#include "flower/FriendPhoto.h"
+#include "flower/GateOwner.h"
 #include "flower/LevelMapRules.h"
-#include "flower/LevelSelectionScene.h"
 #include "flower/LevelTables.h"
 #include "hub/Layout.h"
 
@@ -61,14 +60,14 @@ void MapUnlockPopUp::createComponent() {
     eng::log("Map unlock create Component 2");
 
     const std::vector<std::string> ids =
-        splitList(eng::UserDefault::getInstance()->getStringForKey("accepted_gate_passes", ""), ',');
+        friends::split(eng::UserDefault::getInstance()->getStringForKey("accepted_gate_passes", ""), ',');
     const float slots[5][2] = {{0.26f, 0.44f}, {0.5f, 0.44f}, {0.74f, 0.44f}, {0.38f, 0.29f}, {0.62f, 0.29f}};
     for (size_t i = 0; i < 5; ++i) {
         eng::Sprite* slot = eng::Sprite::create("fb_profile_blank.png");
         placeAt(slot, background, slots[i][0], slots[i][1]);
         background->addChild(slot);
         if (i >= ids.size()) continue;
-        eng::Sprite* photo = eng::Sprite::create(friendPhotoFile(ids[i]));
+        eng::Sprite* photo = friends::photoSprite(ids[i]);
         const float h = photo->getContentSize().height;
         if (h > 0) photo->setScale(0.84f * slot->getContentSize().height / h);
         placeAt(photo, slot, 0.5f, 0.5f);
@@ -107,7 +106,7 @@ void MapUnlockPopUp::unlockGate(eng::Ref*) {
         eng::MessageBox("You need " + num(needed - LevelTables::totalStar) + " more stars to unlock next map", "Alert");
         return;
     }
-    if (auto* map = dynamic_cast<LevelSelectionScene*>(getParent())) map->openGate();
+    if (auto* owner = dynamic_cast<GateOwner*>(getParent())) owner->openGate();
     removeFromParent();
 }
 

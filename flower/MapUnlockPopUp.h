@@ -4,8 +4,6 @@
 
 #include "app/TouchBackdrop.h"
 
-class LevelSelectionScene;
-
 class MapUnlockPopUp : public TouchBackdrop {
 public:
     /// Set while a popup exists.

@@ -154,9 +154,9 @@ TEST(LevelStartPopupTest, TheFriendStripShowsWhoReachedTheLevelBestFirst) {
     LevelStartPopup* popup = openStartPopup(stage, 2);
     ASSERT_NE(popup, nullptr);
     popup->attachFacebookFriendsList();
-    ASSERT_EQ(popup->friends.size(), 2u);
-    EXPECT_EQ(popup->friends[0].name, "Fay");
-    EXPECT_EQ(popup->friends[1].name, "Me");
+    ASSERT_EQ(popup->levelFriends.size(), 2u);
+    EXPECT_EQ(popup->levelFriends[0].name, "Fay");
+    EXPECT_EQ(popup->levelFriends[1].name, "Me");
     ASSERT_NE(popup->friendsScroll, nullptr);
     EXPECT_EQ(popup->friendsScroll->getViewSize(), eng::Size(395, 153));
     const std::vector<std::string> texts = labelTexts(popup->friendsScroll, stage);

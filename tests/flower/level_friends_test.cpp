@@ -1,5 +1,5 @@
 // The friends of a level from the host's JSON texts: well-formed, malformed and wrongly typed
-// fixtures, the ordering by score, and ids that may not name a file.
+// fixtures, the ordering by score, and ids that may not name a file or key.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "flower/FriendList.h"
+#include "flower/FriendPhoto.h"
+#include "flower/LevelFriends.h"
 #include "support/stage.h"
 
-using flower::FriendEntry;
-using flower::levelFriends;
+using friends::LevelFriend;
+using friends::levelFriends;
 
 namespace {
 
@@ -31,15 +32,15 @@ struct Lookup {
     }
 };
 
-std::string names(const std::vector<FriendEntry>& list) {
+std::string names(const std::vector<LevelFriend>& list) {
     std::string out;
-    for (const FriendEntry& e : list) out += (out.empty() ? "" : " ") + e.name + "=" + e.score;
+    for (const LevelFriend& e : list) out += (out.empty() ? "" : " ") + e.name + "=" + e.score;
     return out;
 }
 
 }  // namespace
 
-TEST(FriendListTest, EntriesAboveZeroInScoreOrderLaterEqualsFirst) {
+TEST(LevelFriendsTest, EntriesAboveZeroInScoreOrderLaterEqualsFirst) {
     Lookup scores{{{"a1", "100,200,300"}, {"b2", "50,200"}, {"c3", ""}, {"d4", "9"}, {"e5", "1,,250"}}, {}};
     const char* friends = R"({"data":[{"id":"a1","name":"Ann"},{"id":"b2","name":"Bob"},{"id":"c3","name":"Cid"},
                                      {"id":"d4","name":"Dee"},{"id":"e5","name":"Eve"}]})";
@@ -53,7 +54,7 @@ TEST(FriendListTest, EntriesAboveZeroInScoreOrderLaterEqualsFirst) {
     EXPECT_EQ(list[0].scoreValue, 300);
 }
 
-TEST(FriendListTest, MalformedAndWronglyTypedTextsAddNothingAndSkipOnlyTheirEntries) {
+TEST(LevelFriendsTest, MalformedAndWronglyTypedTextsAddNothingAndSkipOnlyTheirEntries) {
     Lookup scores{{{"ok", "700"}, {"7", "900"}}, {}};
     const struct {
         const char* what;
@@ -78,7 +79,7 @@ TEST(FriendListTest, MalformedAndWronglyTypedTextsAddNothingAndSkipOnlyTheirEntr
     for (const auto& c : cases) EXPECT_EQ(names(levelFriends(c.user, c.friends, 1, 1, "5", scores.fn())), c.shown) << c.what;
 }
 
-TEST(FriendListTest, AnIdThatMayNotNameAFileIsNeitherLookedUpNorShown) {
+TEST(LevelFriendsTest, AnIdThatMayNotNameAFileIsNeitherLookedUpNorShown) {
     Lookup scores{{{"../x", "500"}, {"a/b", "500"}, {"good_id-9", "40"}}, {}};
     const std::string tooLong(65, 'a');
     const std::string longest(64, 'b');
@@ -90,26 +91,4 @@ TEST(FriendListTest, AnIdThatMayNotNameAFileIsNeitherLookedUpNorShown) {
     const auto list = levelFriends("", friends, 1, 1, "0", scores.fn());
     EXPECT_EQ(names(list), "Longest=60 Good=40");
     EXPECT_EQ(scores.asked, (std::set<std::string>{"good_id-9", longest}));
-    for (const char* id : {"../x", "a/b", "", "a b", "x.jpg", "..", "%s", "a\\b"}) EXPECT_FALSE(flower::isSafeFriendId(id)) << id;
-    for (const std::string& id : {std::string("A-z_0"), longest}) EXPECT_TRUE(flower::isSafeFriendId(id)) << id;
-}
-
-TEST(FriendListTest, APhotoIsTheIdsFileInTheWritableFolderOnlyForASafeId) {
-    eng::test::Stage stage;
-    const std::string folder = eng::FileUtils::getInstance()->getWritablePath();
-    std::ofstream(folder + "abc.jpg") << "jpg";
-    std::ofstream(folder + "evil.jpg") << "jpg";
-    EXPECT_EQ(flower::friendPhotoFile("abc"), folder + "abc.jpg");
-    EXPECT_TRUE(stage.logged("Profile Picture Exists"));
-    EXPECT_EQ(flower::friendPhotoFile("nobody"), "default_fb_photo.png");
-    EXPECT_TRUE(stage.logged("Profile Picture Doesn't Exist"));
-    EXPECT_EQ(flower::friendPhotoFile("sub/../evil"), "default_fb_photo.png") << "a path in the id is refused";
-}
-
-TEST(FriendListTest, ListsSplitAtEverySeparatorDroppingEmptyPieces) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(flower::splitList("3,,4", ','), (V{"3", "4"}));
-    EXPECT_EQ(flower::splitList(",", ','), V{});
-    EXPECT_EQ(flower::splitList("", ','), V{});
-    EXPECT_EQ(flower::splitList("a,b,", ','), (V{"a", "b"}));
 }

@@ -16,13 +16,17 @@ unsigned nextArrival() {
     static unsigned counter = 0;
     return ++counter;
 }
+size_t liveNodes = 0;
 }  // namespace
 
 Node* Node::create() { return createWith<Node>(); }
 
-Node::Node() : arrival_(nextArrival()) {}
+Node::Node() : arrival_(nextArrival()) { ++liveNodes; }
+
+size_t Node::liveCount() { return liveNodes; }
 
 Node::~Node() {
+    --liveNodes;
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();

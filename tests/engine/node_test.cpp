@@ -149,6 +149,21 @@ TEST(NodeLifetimeTest, DestroyedAtTheLastRelease) {
     EXPECT_EQ(weak.get(), nullptr);
 }
 
+TEST(NodeLifetimeTest, TheLiveCountHoldsEveryNodeInATreeOrNotUntilItIsDestroyed) {
+    test::Stage stage;
+    ReleasePool::instance().drain();
+    const size_t before = Node::liveCount();
+    Ptr<Node> root = Node::create();
+    root->addChild(Node::create());
+    Ptr<Node> kept = Node::create();  // held outside any tree
+    ReleasePool::instance().drain();
+    EXPECT_EQ(Node::liveCount(), before + 3);
+    root.reset();
+    EXPECT_EQ(Node::liveCount(), before + 1);
+    kept.reset();
+    EXPECT_EQ(Node::liveCount(), before);
+}
+
 namespace {
 bool g_failingAlive = false;
 struct Failing : Node {

@@ -2,6 +2,7 @@
 // The node tree: children with z and tag/name, geometry, visibility, opacity and colour,
 // enter/exit, pause/cleanup, and the node's actions, timers and listeners.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     Node();
     virtual bool init() { return true; }
     ~Node() override;
+    /// Nodes made and not yet destroyed in the whole process, in a tree or not (what a leak check counts).
+    static size_t liveCount();
 
     /// Type name for tree dumps and inspectors.
     virtual const char* typeName() const { return "Node"; }

@@ -558,6 +558,9 @@ bool Runner::runScript(const std::vector<ScriptCommand>& commands) {
             case Kind::Away:
                 eng::sys::advanceClock(c.seconds);
                 break;
+            case Kind::Store:
+                eng::UserDefault::getInstance()->setIntegerForKey(c.name, c.value);
+                break;
             case Kind::Quit:
                 stop_ = true;
                 return true;

@@ -1,7 +1,9 @@
 #include "script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -15,7 +17,8 @@ using Kind = ScriptCommand::Kind;
 struct Syntax {
     const char* name;
     Kind kind;
-    const char* args;   // X/Y: coordinates, S: seconds, N: name, I: a finger id that may be left out (0)
+    const char* args;   // X/Y: coordinates, S: seconds, N: name, I: a finger id that may be left out (0),
+                        // K: a store key, V: a whole number
     const char* usage;  // the arguments as the help shows them
 };
 
@@ -34,6 +37,7 @@ const Syntax kSyntax[] = {
     {"background", Kind::Background, "", ""},
     {"foreground", Kind::Foreground, "", ""},
     {"away", Kind::Away, "S", "S"},
+    {"store", Kind::Store, "KV", "KEY N"},
     {"quit", Kind::Quit, "", ""},
 };
 
@@ -51,6 +55,16 @@ bool parseNumber(const std::string& token, double& out) {
 bool parseFinger(const std::string& token, int& out) {
     if (token.empty() || token.size() > 1 || token[0] < '0' || token[0] > '0' + kMaxFinger) return false;
     out = token[0] - '0';
+    return true;
+}
+
+bool parseWhole(const std::string& token, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(token.c_str(), &end, 10);
+    if (token.empty() || end != token.c_str() + token.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return false;
+    out = int(v);
     return true;
 }
 
@@ -137,6 +151,15 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, Scrip
                 if (!validShotName(tok))
                     return fail("shot name \"" + tok + "\" must be a plain file name (no folders, not hidden)");
                 cmd.name = tok;
+                continue;
+            }
+            if (args[k] == 'K') {
+                cmd.name = tok;
+                continue;
+            }
+            if (args[k] == 'V') {
+                if (!parseWhole(tok, cmd.value))
+                    return fail(std::string(syntax->name) + ": \"" + tok + "\" is not a whole number");
                 continue;
             }
             if (args[k] == 'I') {

@@ -11,14 +11,15 @@ namespace runner {
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Tap, Hold, Drag, Down, Move, Up, Cancel, Back, Shot, Tree, Background, Foreground, Away, Quit
+        Wait, Tap, Hold, Drag, Down, Move, Up, Cancel, Back, Shot, Tree, Background, Foreground, Away, Store, Quit
     };
     Kind kind = Kind::Wait;
     int line = 0;         ///< 1-based line in the script
     int finger = 0;       ///< down/move/up: the finger id (tap, hold and drag use finger 0)
     eng::Vec2 from, to;   ///< tap/hold/down/move/up: from; drag: from -> to
     double seconds = 0;   ///< wait, hold, drag, away
-    std::string name;     ///< shot
+    std::string name;     ///< shot; store: the key
+    int value = 0;        ///< store: the integer written under the key
 };
 
 struct ScriptError {

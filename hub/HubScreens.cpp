@@ -41,6 +41,9 @@ const open_screens::Registrar kMap({"map", "", "the world map (what the game sta
 
 const open_screens::Registrar kCollection(overMap("collection", "the collection overlay over the map",
                                                   [](MapLayer& map) { map.Inventory_button_call(nullptr); }));
+const open_screens::Registrar kGameZone(overMap("game-zone",
+                                                "the game-zone overlay over the map (the mini-games' tiles)",
+                                                [](MapLayer& map) { map.m_button_call(nullptr); }));
 const open_screens::Registrar kWheel(overMap("wheel", "the prize wheel over the map, ready to spin",
                                              [](MapLayer& map) { map.btnSpinCall(nullptr); }));
 const open_screens::Registrar kShop(overMap("shop", "the coin shop over the map",

@@ -19,6 +19,7 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "hub/CharactorSelection.h"
+#include "hub/GameZoneLayer.h"
 #include "hub/HealthPopup.h"
 #include "hub/InventryLayer.h"
 #include "hub/MagicBox.h"
@@ -604,10 +605,17 @@ void closeOverlay(eng::Weak<T>& pointer) {
 }
 }  // namespace
 
+void MapLayer::closeGameZone() {
+    if (!GameZoneLayer::islayerCreated) return;
+    closeOverlay(gameZoneLayer);
+    GameZoneLayer::islayerCreated = false;
+}
+
 void MapLayer::Inventory_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
     if (CharactorSelection::isPopupShow) return;
     placeIcons(0.8f, 1.2f, 0.75f, 1, 0.47f, 1.2f, 0.56f, 1.3f);
+    closeGameZone();
     if (!InventryLayer::isLayerCreated) {
         if (InventryLayer* collection = InventryLayer::create()) {
             collectionLayer = collection;
@@ -623,6 +631,7 @@ void MapLayer::Map_button_call(eng::Ref*) {
     if (CharactorSelection::isPopupShow) return;
     placeIcons(0.47f, 1, 0.75f, 1, 0.8f, 1.4f, 0.56f, 1.3f);
     if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
+    closeGameZone();
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
 }
@@ -631,7 +640,12 @@ void MapLayer::m_button_call(eng::Ref*) {
     SoundController::playEffectSound(0);
     if (CharactorSelection::isPopupShow) return;
     placeIcons(0.47f, 1, 0.9f, 1.2f, 0.47f, 1.2f, 0.56f, 1.3f);
-    eng::log("map: the game zone overlay is not built yet");
+    if (!gameZoneLayer) {
+        if (GameZoneLayer* zone = GameZoneLayer::create()) {
+            gameZoneLayer = zone;
+            addChild(zone, 2);
+        }
+    }
     if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
@@ -651,6 +665,7 @@ void MapLayer::btnSpinCall(eng::Ref*) {
         }
     }
     if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
+    closeGameZone();
     if (Shop::isLayerCreated) closeOverlay(shopPopup);
 }
 
@@ -668,6 +683,7 @@ void MapLayer::btnShopCall(eng::Ref*) {
     }
     if (Spin::isLayerCreated) closeOverlay(spinPopup);
     if (InventryLayer::isLayerCreated) closeOverlay(collectionLayer);
+    closeGameZone();
 }
 
 void MapLayer::onKeyReleased(int keyCode, eng::Event*) {
@@ -683,6 +699,9 @@ void MapLayer::onKeyReleased(int keyCode, eng::Event*) {
     } else if (Spin::isLayerCreated && spinPopup) {
         closeOverlay(spinPopup);
         iconTo(spinIcon, spinButton, 0.56f, 1.3f);
+    } else if (gameZoneLayer) {
+        closeOverlay(gameZoneLayer);  // its flag goes with the overlay's destruction
+        iconTo(gameZoneIcon, gameZoneButton, 0.75f, 1);
     } else if (InventryLayer::isLayerCreated && collectionLayer) {
         closeOverlay(collectionLayer);
         iconTo(collectionIcon, collectionButton, 0.47f, 1);

@@ -168,6 +168,8 @@ private:
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
     void releaseWalk();
+    /// Closes the game zone when its flag is set, and clears the flag.
+    void closeGameZone();
     void refreshCentre();
     /// Adds a tappable item in its own one-item menu on the map container.
     eng::MenuItem* addMapItem(eng::MenuItem* item, eng::Vec2 place);

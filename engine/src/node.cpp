@@ -16,17 +16,17 @@ unsigned nextArrival() {
     static unsigned counter = 0;
     return ++counter;
 }
-size_t liveNodes = 0;
+size_t g_liveNodes = 0;
 }  // namespace
 
 Node* Node::create() { return createWith<Node>(); }
 
-Node::Node() : arrival_(nextArrival()) { ++liveNodes; }
+Node::Node() : arrival_(nextArrival()) { ++g_liveNodes; }
 
-size_t Node::liveCount() { return liveNodes; }
+size_t Node::liveCount() { return g_liveNodes; }
 
 Node::~Node() {
-    --liveNodes;
+    --g_liveNodes;
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();

@@ -76,6 +76,7 @@ protected:
 const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"map", {"", " MapLayer tag=102"}},
     {"collection", {"", " InventryLayer tag="}},
+    {"game-zone", {"", " GameZoneLayer tag="}},
     {"wheel", {"", " Spin tag="}},
     {"shop", {"", " Shop tag=104"}},
     {"energy", {"", " HealthPopup tag=103"}},
@@ -113,6 +114,23 @@ TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {
     }
 }
 
+TEST_F(GameRunTest, TheGameZoneScriptTakesANewPlayerThroughEveryMiniGame) {
+    Options o = options("");
+    o.script = MIRABUDDY_SCRIPTS_DIR "/game-zone.txt";
+    o.seed = 20;
+    o.dumpStore = true;
+    ASSERT_EQ(run(o), 0) << err.str();
+    size_t shots = 0;
+    for (const auto& file : fs::directory_iterator(o.shotsDir)) shots += file.path().extension() == ".png";
+    EXPECT_EQ(shots, 15u);
+    // The tutorial through its last step, the catch from the map, an Arcade run scored, a grid
+    // screen's coin count written, and the XP level the script raised to.
+    const std::string dump = out.str();
+    for (const char* line : {"key_tutorial4=true\n", "key_wumblet_collect_1=2\n", "best_score_1_1=2\n",
+                             "game_coin=2\n", "islevels=8\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+}
+
 TEST_F(GameRunTest, HeadlessWithoutAScriptPlaysTheDemoTourOnAFreshStore) {
     Options o = options("");
     o.script.clear();
@@ -125,7 +143,8 @@ TEST_F(GameRunTest, HeadlessWithoutAScriptPlaysTheDemoTourOnAFreshStore) {
     const std::vector<std::string> tour = {
         "01-tutorial-bubble.png", "02-tutorial-avatar-picker.png", "03-tutorial-catch.png", "04-tutorial-throw.png",
         "05-tutorial-caught.png", "06-map.png",  "07-walked.png",  "08-pick-up.png", "09-catch.png",
-        "10-catch-throw.png",     "11-caught.png", "12-wheel.png", "13-wheel-prize.png"};
+        "10-catch-throw.png",     "11-caught.png", "12-wheel.png", "13-wheel-prize.png", "14-game-zone.png",
+        "15-run-mode.png",        "16-back-on-map.png"};
     EXPECT_EQ(shots, tour);
     // What the tour did: the tutorial monster and one from the map caught; the 3 balls the tutorial
     // leaves, one picked up, one thrown and the wheel's 8; the energy spent on the walk.

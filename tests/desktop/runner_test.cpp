@@ -257,6 +257,13 @@ TEST_F(RunnerTest, DumpStorePrintsSortedKeysAndFreshStartsEmpty) {
     o.fresh = true;
     ASSERT_EQ(run(o), 0) << err.str();
     EXPECT_EQ(out.str(), "");
+
+    // A script writes a number into the store as the game would.
+    Options scripted = options("store alpha 12\nwait 0.1\nstore beta -3\n");
+    scripted.fresh = true;
+    scripted.dumpStore = true;
+    ASSERT_EQ(run(scripted), 0) << err.str();
+    EXPECT_EQ(out.str(), "alpha=12\nbeta=-3\n");
 }
 
 TEST_F(RunnerTest, AnAssetRootGivenWinsOverOursAndAMissingOneIsRefused) {

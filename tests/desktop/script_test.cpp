@@ -24,6 +24,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
         "away 3600\n"
         "foreground\n"
         "\twait 0\n"
+        "store islevels -8\n"
         "quit\n";
     std::vector<ScriptCommand> cmds;
     ScriptError err;
@@ -31,7 +32,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
     const std::vector<std::pair<Kind, int>> expected = {
         {Kind::Wait, 2},       {Kind::Tap, 4},   {Kind::Hold, 5},  {Kind::Drag, 6},
         {Kind::Back, 7},       {Kind::Shot, 8},  {Kind::Tree, 9},  {Kind::Background, 10},
-        {Kind::Away, 11},      {Kind::Foreground, 12}, {Kind::Wait, 13}, {Kind::Quit, 14},
+        {Kind::Away, 11},      {Kind::Foreground, 12}, {Kind::Wait, 13}, {Kind::Store, 14}, {Kind::Quit, 15},
     };
     ASSERT_EQ(cmds.size(), expected.size());
     for (size_t i = 0; i < cmds.size(); ++i) {
@@ -47,6 +48,8 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArgumentsAndLine) {
     EXPECT_DOUBLE_EQ(cmds[3].seconds, 0.25);
     EXPECT_EQ(cmds[5].name, "map_01");
     EXPECT_DOUBLE_EQ(cmds[8].seconds, 3600);
+    EXPECT_EQ(cmds[11].name, "islevels");
+    EXPECT_EQ(cmds[11].value, -8);
 }
 
 TEST(ScriptParser, FingerCommandsTakeAnOptionalIdThatDefaultsToFingerZero) {
@@ -139,6 +142,9 @@ TEST(ScriptParser, BadLinesStopTheParseWithTheirLineAndWhatIsWrong) {
         {"down 1\n", 1, "down takes [ID] X Y, got 1 value"},
         {"up 1 2 3 4\n", 1, "up takes [ID] X Y, got 4 values"},
         {"cancel 1\n", 1, "cancel takes nothing, got 1 value"},
+        {"store islevels\n", 1, "store takes KEY N, got 1 value"},
+        {"store islevels 8.5\n", 1, "store: \"8.5\" is not a whole number"},
+        {"store islevels 99999999999\n", 1, "is not a whole number"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> cmds;

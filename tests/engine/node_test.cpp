@@ -149,18 +149,19 @@ TEST(NodeLifetimeTest, DestroyedAtTheLastRelease) {
     EXPECT_EQ(weak.get(), nullptr);
 }
 
-TEST(NodeLifetimeTest, TheLiveCountHoldsEveryNodeInATreeOrNotUntilItIsDestroyed) {
+TEST(NodeLifetimeTest, LiveCountFollowsConstructionAndDestruction) {
     test::Stage stage;
-    ReleasePool::instance().drain();
     const size_t before = Node::liveCount();
     Ptr<Node> root = Node::create();
-    root->addChild(Node::create());
-    Ptr<Node> kept = Node::create();  // held outside any tree
-    ReleasePool::instance().drain();
+    Node* child = Node::create();
+    root->addChild(child);
+    child->addChild(Sprite::create());
     EXPECT_EQ(Node::liveCount(), before + 3);
+    ReleasePool::instance().drain();
+    EXPECT_EQ(Node::liveCount(), before + 3) << "the parents hold what the pool let go";
+    child->removeFromParent();
+    EXPECT_EQ(Node::liveCount(), before + 1) << "a removed subtree goes with its last reference";
     root.reset();
-    EXPECT_EQ(Node::liveCount(), before + 1);
-    kept.reset();
     EXPECT_EQ(Node::liveCount(), before);
 }
 

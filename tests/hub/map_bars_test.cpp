@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/progress.h"
 #include "engine/sprite.h"
+#include "hub/GameZoneLayer.h"
 #include "hub/InventryLayer.h"
 #include "hub/Shop.h"
 #include "hub/Spin.h"
@@ -136,17 +137,14 @@ TEST_F(MapBarsTest, BottomBarButtonsOpenAndCloseTheOverlaysThatExist) {
     map->Map_button_call(nullptr);  // the map button closes everything
     stage.step();
     EXPECT_FALSE(Spin::isLayerCreated);
-    // The collection opens at z 2; the game zone is not built: its button opens nothing and
-    // closes the collection.
-    const size_t children = map->getChildrenCount();
+    // The collection opens at z 2; the game zone's button opens the game zone in its place.
     map->Inventory_button_call(nullptr);
     EXPECT_TRUE(InventryLayer::isLayerCreated);
     EXPECT_EQ(map->collectionLayer->getLocalZOrder(), 2);
     map->m_button_call(nullptr);
     stage.step();
     EXPECT_FALSE(InventryLayer::isLayerCreated);
-    EXPECT_EQ(map->getChildrenCount(), children);
-    EXPECT_TRUE(stage.logged("the game zone overlay is not built yet"));
+    EXPECT_TRUE(GameZoneLayer::islayerCreated);
 }
 
 TEST_F(MapBarsTest, TheBackKeyClosesTheTopmostOverlayOnly) {

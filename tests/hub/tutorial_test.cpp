@@ -11,6 +11,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "hub/CharactorSelection.h"
+#include "hub/GameZoneLayer.h"
 #include "hub/Shop.h"
 #include "hub/TutorialLayer.h"
 #include "hub/WumbletHitLayer.h"
@@ -203,7 +204,7 @@ TEST_F(TutorialTest, StepOneShownAndStepThreeNotShowsStepThreeAtTheNextMap) {
     EXPECT_TRUE(bubbles().empty());
 }
 
-TEST_F(TutorialTest, LevelTwoShowsStepFourOnceAndItsButtonPressesTheGameZoneButton) {
+TEST_F(TutorialTest, LevelTwoShowsStepFourOnceAndItsButtonOpensTheGameZone) {
     for (const char* key : {"key_tutorial1", "key_tutorial2", "key_tutorial3"}) stage.store()->setBoolForKey(key, true);
     map = stage.runMap();
     EXPECT_TRUE(bubbles().empty());
@@ -226,6 +227,15 @@ TEST_F(TutorialTest, LevelTwoShowsStepFourOnceAndItsButtonPressesTheGameZoneButt
     stage.tapNode(button);
     stage.step();
     EXPECT_TRUE(bubbles().empty());
-    EXPECT_TRUE(stage.logged("the game zone overlay is not built yet"));
+    const std::vector<GameZoneLayer*> zones = stage.findAllType<GameZoneLayer>();
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zones[0]->getParent(), map);
+    EXPECT_EQ(map->gameZoneLayer.get(), zones[0]);
     EXPECT_NEAR(map->gameZoneIcon->getScale(), 1.2f, 1e-5);
+    // Shown once: neither the next refresh nor the next map brings the bubble back.
+    map->updateWumbProgressBar();
+    EXPECT_TRUE(bubbles().empty());
+    map = stage.runMap();
+    stage.step();
+    EXPECT_TRUE(bubbles().empty());
 }

@@ -2,7 +2,6 @@
 // The node tree: children with z and tag/name, geometry, visibility, opacity and colour,
 // enter/exit, pause/cleanup, and the node's actions, timers and listeners.
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +23,8 @@ public:
     Node();
     virtual bool init() { return true; }
     ~Node() override;
-    /// Nodes made and not yet destroyed in the whole process, in a tree or not (what a leak check counts).
+    /// Nodes of every kind constructed and not yet destroyed; a screen left and rebuilt should bring
+    /// it back to where it was (what leak checks compare).
     static size_t liveCount();
 
     /// Type name for tree dumps and inspectors.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -85,8 +86,8 @@ public:
         GameApplication::ensureInstance()->applicationDidFinishLaunching();
         frames(1);
         if (!check()) return 1;
-
         const long total = long(o_.minutes * 60 / double(eng::test::Stage::kDt));
+
         const long rssAt = long(std::min(o_.rssAfterMinutes, o_.minutes) * 60 / double(eng::test::Stage::kDt));
         bool first = true;
         while (frames_ < total) {
@@ -94,18 +95,30 @@ public:
             const open_screens::Entry* target = nullptr;
             if (!first) {
                 if (!leave()) return 1;
-                if (pick(4) != 0) target = &entries_[size_t(pick(long(entries_.size())))];
-                if (target && !open(*target)) return 1;
+                // Every registered screen once, in an order of the dice, then again in another.
+                if (order_.empty()) {
+                    for (size_t i = 0; i < entries_.size(); ++i) order_.push_back(i);
+                    for (size_t i = order_.size(); i > 1; --i) std::swap(order_[i - 1], order_[size_t(pick(long(i)))]);
+                    ++rounds_;
+                }
+                target = &entries_[order_.back()];
+                order_.pop_back();
+                if (!open(*target)) return 1;
             }
             first = false;
-            const long until = frames_ + long(between(10, 60) * 60);
+            const long until = frames_ + long(between(8, 45) * 60);
             while (frames_ < until && frames_ < total) {
                 if (!act()) return 1;
-                if (rssFirst_ < 0 && frames_ >= rssAt) rssFirst_ = residentKb();
+                // The first figure once every screen has been built once: the caches of what they load are full.
+                if (rssFirst_ < 0 && frames_ >= rssAt && rounds_ >= 2) {
+                    rssFirst_ = residentKb();
+                    rssFirstAt_ = double(frames_) / 3600;
+                }
                 if (frames_ / 36000 != reported_) {
                     reported_ = frames_ / 36000;
                     out_ << "monkey: seed " << o_.seed << ", minute " << reported_ * 10 << ": " << actions_
-                         << " actions, " << opened_.size() << " screens opened\n"
+                         << " actions, " << opened_.size() << " screens opened, resident memory "
+                         << residentKb() / 1024 << " MB\n"
                          << std::flush;
                 }
             }
@@ -156,8 +169,29 @@ private:
     }
 
     bool check() {
+        maxScenes_ = std::max(maxScenes_, eng::Director::getInstance()->getSceneCount());
+        if (eng::Director::getInstance()->isQuitRequested()) {
+            if (!current_ || !current_->mayQuit) return fail("the game asked to quit on " + screen_);
+            relaunch();
+        }
         const std::string what = checkStackAndCounters();
         return what.empty() || fail(what);
+    }
+
+    /// The player starts the game again after a screen that may quit did: a new director, the same store.
+    void relaunch() {
+        record("the game quit (" + screen_ + " may), the player starts it again");
+        eng::Director::reset();
+        eng::ReleasePool::instance().drain();
+        eng::Director* d = eng::Director::getInstance();
+        auto view = std::make_unique<eng::View>("monkey", eng::Size(kW, kH));
+        view->setDesignResolutionSize(kW, kH);
+        d->setOpenGLView(std::move(view));
+        d->setClockFollowsFrames(true);
+        GameApplication::ensureInstance()->applicationDidFinishLaunching();
+        frames(1);
+        current_ = nullptr;
+        screen_ = "the map";
     }
 
     // ---- screens ----
@@ -172,6 +206,7 @@ private:
             return fail(std::to_string(outside) + " nodes are alive outside the scene after leaving " + screen_ +
                         ", " + std::to_string(baseline_) + " after the first screen was left");
         screen_ = "the map";
+        current_ = nullptr;
         return check();
     }
 
@@ -199,6 +234,7 @@ private:
             if (e.open(arg, error)) {
                 record("open " + name);
                 screen_ = name;
+                current_ = &e;
                 opened_.insert(e.name);
                 frames(1);
                 return check();
@@ -375,21 +411,22 @@ private:
     void summary() {
         std::vector<std::string> never;
         for (const open_screens::Entry& e : entries_)
-            if (e.name != "map" && !opened_.count(e.name)) never.push_back(e.name);
+            if (!opened_.count(e.name)) never.push_back(e.name);
         const long rssEnd = residentKb();
         out_ << "monkey: seed " << o_.seed << ": " << o_.minutes << " simulated minutes, " << actions_
              << " actions, no invariant broken\n";
-        out_ << "monkey: screens opened by name: " << opened_.size() << " of " << entries_.size() - 1;
+        out_ << "monkey: screens opened by name: " << opened_.size() << " of " << entries_.size();
         if (!never.empty()) {
             out_ << " (not reached this run:";
             for (const std::string& n : never) out_ << " " << n;
             out_ << ")";
         }
         out_ << "\n";
-        out_ << "monkey: nodes outside the scene after leaving a screen: " << baseline_ << "\n";
+        out_ << "monkey: nodes outside the scene after leaving a screen: " << baseline_ << " every time; the scene stack held at most "
+             << maxScenes_ << " scenes\n";
         if (rssFirst_ > 0)
-            out_ << "monkey: resident memory " << rssFirst_ / 1024 << " MB after "
-                 << std::min(o_.rssAfterMinutes, o_.minutes) << " minutes, " << rssEnd / 1024 << " MB at the end ("
+            out_ << "monkey: resident memory " << rssFirst_ / 1024 << " MB after " << fmt("%.1f", rssFirstAt_)
+                 << " minutes (every screen built once), " << rssEnd / 1024 << " MB at the end ("
                  << fmt("%+.1f %%", 100.0 * double(rssEnd - rssFirst_) / double(rssFirst_)) << ")\n";
         out_ << std::flush;
     }
@@ -405,11 +442,16 @@ private:
     std::deque<std::string> logTail_;
     std::set<std::string> opened_;
     std::string screen_ = "the map";
+    const open_screens::Entry* current_ = nullptr;  // the entry the episode opened; null on the map
     long frames_ = 0;
     long actions_ = 0;
     long reported_ = 0;
     long rssFirst_ = -1;
+    double rssFirstAt_ = 0;
     int faultActions_ = 0;
+    std::vector<size_t> order_;  // entries still to open in this round, last first
+    int rounds_ = 0;
+    size_t maxScenes_ = 0;
     size_t baseline_ = SIZE_MAX;
 };
 

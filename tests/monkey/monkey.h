@@ -11,7 +11,8 @@ struct Options {
     long seed = 1;
     double minutes = 2;        ///< simulated minutes of play (frames at 1/60 s)
     bool replay = false;       ///< prints every action as it is played
-    double rssAfterMinutes = 5;  ///< when the first resident-memory figure is taken
+    /// The first resident-memory figure is taken after this and once every screen has been opened.
+    double rssAfterMinutes = 5;
 };
 
 /// Plays; 0 when every check held, 1 at the first broken one, reported with the seed and the last

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/Common.h"
+#include "app/GameScenes.h"
 #include "app/TouchBackdrop.h"
 #include "engine/director.h"
 #include "engine/label.h"
-#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress.h"
 #include "engine/skeleton.h"
@@ -142,5 +142,6 @@ void GameZoneLayer::Second_button_call(eng::Ref*) { push(ModeSelectionScreen::cr
 
 void GameZoneLayer::Third_button_call(eng::Ref*) {
     Common::hideAdBanner();
-    eng::log("game zone: the flower game's level map is not built yet");
+    // The level map comes from the flower game's own provider; without one this only logs.
+    if (eng::Scene* scene = game_scenes::make(game_scenes::Entry::FlowerLevelMap)) push(scene);
 }

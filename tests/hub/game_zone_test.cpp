@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Common.h"
+#include "app/GameScenes.h"
 #include "engine/jni_bridge.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -267,14 +268,21 @@ TEST_F(GameZoneTest, ALockedTileDoesNothingAnOpenOnePushesItsGameOverTheMap) {
     EXPECT_TRUE(GameZoneLayer::islayerCreated);
 }
 
-TEST_F(GameZoneTest, TheFlowerTileHidesTheBanner) {
+TEST_F(GameZoneTest, TheFlowerTileHidesTheBannerAndPushesTheFlowerGamesScene) {
+    struct FlowerStandIn : eng::Scene {
+        const char* typeName() const override { return "FlowerStandIn"; }
+    };
+    game_scenes::provide(game_scenes::Entry::FlowerLevelMap, [] { return (eng::Scene*)eng::createWith<FlowerStandIn>(); });
     GameZoneLayer* z = open(11, 4);
     eng::JniBridge::clearCallLog();
     stage.tapNode(z->flowerTile);
     stage.step();
+    game_scenes::provide(game_scenes::Entry::FlowerLevelMap, nullptr);
     bool hidden = false;
     for (const eng::HostCall& call : eng::JniBridge::callLog()) hidden = hidden || call.method == "hideAdBanner";
     EXPECT_TRUE(hidden);
+    EXPECT_EQ(scenes(), 2);
+    EXPECT_STREQ(stage.scene()->typeName(), "FlowerStandIn");
 }
 
 TEST_F(GameZoneTest, TenVisitsToEachGameLeaveOneMapAndNoNodesBehind) {

@@ -2,10 +2,12 @@
 
 #include "app/Common.h"
 #include "app/OpenScreens.h"
+#include "engine/action.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "flower/Board.h"
+#include "flower/GameScene.h"
 #include "flower/ScoreBoardLayer.h"
 
 namespace {
@@ -42,6 +44,34 @@ const open_screens::Registrar kBoard({"flower-board", "N", "the board of flower 
                                           if (!open_screens::parseNumberArg("flower-board", arg, 1, 50, level, error))
                                               return false;
                                           eng::Director::getInstance()->replaceScene(boardPreview(level));
+                                          return true;
+                                      }});
+
+// The play scene of a level, as the level-start popup's Play opens it.
+GameScene* openLevel(int level) {
+    Common::currentLevel = level;
+    eng::Scene* scene = GameScene::createScene();
+    eng::Director::getInstance()->replaceScene(scene);
+    return scene->getChildren().empty() ? nullptr : dynamic_cast<GameScene*>(scene->getChildren().front());
+}
+
+const open_screens::Registrar kLevel({"flower-level", "N", "the play scene of flower level N",
+                                      [](const std::string& arg, std::string& error) {
+                                          int level = 0;
+                                          if (!open_screens::parseNumberArg("flower-level", arg, 1, 50, level, error))
+                                              return false;
+                                          openLevel(level);
+                                          return true;
+                                      }});
+
+const open_screens::Registrar kPause({"flower-pause", "", "the pause popup over the play scene of flower level 1",
+                                      [](const std::string&, std::string&) {
+                                          GameScene* game = openLevel(1);
+                                          if (!game) return false;
+                                          // Once the level has started, as a player pressing pause would.
+                                          game->runAction(eng::Sequence::create(
+                                              eng::DelayTime::create(1.0f),
+                                              eng::CallFunc::create([game] { game->backCall(nullptr); })));
                                           return true;
                                       }});
 

@@ -1,7 +1,6 @@
 #include "flower/LevelFile.h"
 
-#include <climits>
-
+#include "app/Digits.h"
 #include "engine/files.h"
 #include "engine/log.h"
 
@@ -20,26 +19,9 @@ void forEachPiece(const std::string& text, char separator, Fn fn) {
     }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
-int readLevelToken(const std::string& token) {
-    size_t i = 0;
-    while (i < token.size() && isBlank(token[i])) ++i;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-    long long v = 0;
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        v = v * 10 + (token[i] - '0');
-        if (v >= limit) {
-            v = limit;
-            break;
-        }
-    }
-    return int(negative ? -v : v);
-}
+int readLevelToken(const std::string& token) { return digits::readSignedInt(token); }
 
 LevelFile LevelFile::parse(const std::string& text) {
     LevelFile file;

@@ -1,0 +1,212 @@
+// The play scene on the stage, played through its touches and keys: a drop by a finger, the power
+// buttons with their confirmation and stocks, the drop gate of a power's cascade, and the pause popup
+// with the back key.
+
+#include <gtest/gtest.h>
+
+#include "app/CustomMenuItemImage.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "flower/Board.h"
+#include "flower/Egg.h"
+#include "flower/GamePausePopup.h"
+#include "flower/GameScene.h"
+#include "flower/LevelTables.h"
+#include "flower/ScoreBoardLayer.h"
+#include "flower_stage.h"
+
+using namespace flower;
+
+namespace {
+
+class GameSceneTest : public testing::Test {
+protected:
+    flower_test::FlowerStage stage;
+    GameScene* game = nullptr;
+
+    /// Level 1's rules on a drawn board; the level runs until its first flower waits.
+    void play(const std::vector<std::string>& rows, int level = 1) {
+        stage.useBoard(level, rows);
+        GamePausePopup::isGamePausePopupShow = false;
+        stage.run(GameScene::createScene());
+        game = stage.findType<GameScene>();
+        ASSERT_NE(game, nullptr);
+        waitForInput();
+    }
+    void waitForInput() {
+        for (int i = 0; i < 600 && !game->model.isInputEnabled(); ++i) stage.step();
+        ASSERT_TRUE(game->model.isInputEnabled());
+        stage.advance(0.6);  // the next flowers settle above the board
+    }
+    /// The world point over column c, in the middle of the board.
+    eng::Vec2 over(int column) const {
+        return game->board->convertToWorldSpace(eng::Vec2(70.0f * column + 35, 320));
+    }
+    void lift(int column) {
+        stage.touchDown(over(column));
+        stage.step();
+        stage.touchUp(over(column));
+        stage.step();
+    }
+    int stored(const char* key) const { return stage.store()->getIntegerForKey(key, -99); }
+};
+
+const std::vector<std::string> kSparse = flower_test::emptyAbove({"1 2 3 4 5 1 2 3"});
+
+}  // namespace
+
+TEST_F(GameSceneTest, AFingerLiftedOverAColumnDropsTheFlowerThere) {
+    play(kSparse);
+    const int id = game->model.currentEgg();
+    Egg* egg = game->eggOf(id);
+    ASSERT_NE(egg, nullptr);
+    EXPECT_EQ(egg->getPosition(), eng::Vec2(game->board->getBoundingBox().minX() + 245, 0.8f * 1024)) << "over column 3";
+    const int moves = game->model.score().budgetLeft;
+    const int landing = game->model.board().getBottomMostEmptyCell(8, 6);
+
+    stage.touchDown(over(6));
+    stage.step();
+    EXPECT_TRUE(game->board->getHighlightSprite()->isVisible());
+    stage.advance(0.35);
+    EXPECT_FLOAT_EQ(egg->getPositionX(), game->board->convertToWorldSpace(eng::Vec2(6 * 70 + 35, 0)).x)
+        << "the flower follows the finger in 0.3 s";
+    stage.touchUp(over(6));
+    stage.step();
+    EXPECT_FALSE(game->model.isInputEnabled());
+    stage.advance(0.1 + (8 - landing) * 0.07 + 0.08 + 0.05);
+    EXPECT_EQ(game->model.board().cell(landing, 6).flower, id);
+    EXPECT_EQ(game->board->getCell(landing, 6)->getEgg(), egg);
+    EXPECT_EQ(eng::test::Stage::worldCenter(egg), game->board->convertToWorldSpace(Board::cellCentre(landing, 6)));
+    EXPECT_EQ(game->model.score().budgetLeft, moves - 1);
+    EXPECT_EQ(game->scoreBoard->budgetLabel->getString(), std::to_string(moves - 1));
+    EXPECT_FALSE(game->board->getHighlightSprite()->isVisible());
+}
+
+TEST_F(GameSceneTest, ThePowerButtonsOfTheLevelShowTheirStocks) {
+    stage.store()->setIntegerForKey("power_hammer", 3);
+    stage.store()->setIntegerForKey("power_hr", 0);
+    play(kSparse);
+    // Level 1: 5 2 3 1 6 in slots 0..4.
+    ASSERT_NE(game->crossButton, nullptr);
+    ASSERT_NE(game->hammerButton, nullptr);
+    EXPECT_EQ(game->bombButton, nullptr);
+    EXPECT_FLOAT_EQ(game->crossButton->getPositionX(), 0.25f * 768);
+    EXPECT_FLOAT_EQ(game->hammerButton->getPositionX(), 0.625f * 768);
+    EXPECT_EQ(game->hammerLabel->getString(), "3");
+    EXPECT_TRUE(game->hammerButton->isEnabled());
+    EXPECT_EQ(game->rowLabel->getString(), "0");
+    EXPECT_FALSE(game->rowButton->isEnabled());
+    EXPECT_TRUE(game->powerMenu->isEnabled()) << "between turns";
+}
+
+TEST_F(GameSceneTest, SpendingAPowerReadsItsStockAgainAndWritesItBack) {
+    stage.store()->setIntegerForKey("power_hammer", 2);
+    stage.store()->setIntegerForKey("power hammer key", 0);
+    play(kSparse);
+    // A watering jug bought during the level (or pushed by the host) counts.
+    stage.store()->setIntegerForKey("power_hammer", 5);
+    stage.tapNode(game->hammerButton);
+    stage.advance(0.8);
+    ASSERT_TRUE(game->isConfirmShown);
+    stage.tapNode(game->yesButton);
+    stage.advance(0.5);
+    EXPECT_EQ(stored("power_hammer"), 4) << "5 - 1, not the 2 read when the level began";
+    EXPECT_EQ(stored("power hammer key"), 1);
+    EXPECT_EQ(game->hammerLabel->getString(), "4");
+}
+
+TEST_F(GameSceneTest, AJugBoughtWithNoneOwnedIsSpentToZeroNeverBelow) {
+    stage.store()->setIntegerForKey("power_hammer", 0);
+    play(kSparse);
+    ASSERT_FALSE(game->hammerButton->isEnabled());
+    // As the game-over popup's jug offer does.
+    stage.store()->setIntegerForKey("power_hammer", 1);
+    game->firstPowerArrowPos();
+    game->powerHammerCall();
+    stage.advance(0.8);
+    stage.tapNode(game->yesButton);
+    stage.advance(0.5);
+    EXPECT_EQ(stored("power_hammer"), 0);
+    game->powerHammerCall();
+    stage.advance(0.8);
+    stage.tapNode(game->yesButton);
+    stage.advance(0.5);
+    EXPECT_EQ(stored("power_hammer"), 0) << "an empty stock is not spent again";
+}
+
+TEST_F(GameSceneTest, NoPowerCanBeSpentOnATargetThatIsGone) {
+    stage.store()->setIntegerForKey("power_vr", 2);
+    play(kSparse);
+    stage.tapNode(game->columnButton);
+    stage.advance(0.8);
+    ASSERT_NE(game->targetCell, nullptr);
+    // The target's flower leaves before YES.
+    const int row = game->targetCell->getRow(), column = game->targetCell->getCollumn();
+    game->model.board().cell(row, column).flower = -1;
+    stage.tapNode(game->yesButton);
+    stage.advance(1.0);
+    EXPECT_EQ(stored("power_vr"), 2) << "YES acted as NO";
+    EXPECT_FALSE(game->isConfirmShown);
+    EXPECT_FALSE(game->model.isPowerCascade());
+}
+
+TEST_F(GameSceneTest, FingersDropNothingWhileAPowersCascadeRuns) {
+    stage.store()->setIntegerForKey("power_vr", 2);
+    play(kSparse);
+    const int waiting = game->model.currentEgg();
+    const int moves = game->model.score().budgetLeft;
+    stage.tapNode(game->columnButton);
+    stage.advance(0.8);
+    stage.tapNode(game->yesButton);
+    stage.advance(0.35);  // the button fires 0.3 s after release
+    ASSERT_TRUE(game->model.isPowerCascade());
+    EXPECT_FALSE(game->powerMenu->isEnabled());
+    lift(6);
+    stage.advance(0.5);
+    EXPECT_EQ(game->model.currentEgg(), waiting);
+    EXPECT_EQ(game->model.score().budgetLeft, moves);
+    // When the cascade ends without a new flower, the waiting one can be dropped again.
+    for (int i = 0; i < 600 && game->model.isBusy(); ++i) stage.step();
+    EXPECT_TRUE(game->powerMenu->isEnabled());
+    lift(6);
+    stage.advance(1.5);
+    EXPECT_EQ(game->model.score().budgetLeft, moves - 1);
+}
+
+TEST_F(GameSceneTest, NoRightAfterAPowerButtonLeavesTheConfirmationAway) {
+    stage.store()->setIntegerForKey("power_hammer", 2);
+    play(kSparse);
+    stage.tapNode(game->hammerButton);
+    stage.advance(0.4);  // the button fires 0.3 s after release; the popup waits 0.2 s to move
+    ASSERT_TRUE(game->isConfirmShown);
+    stage.back();  // NO within those 0.2 s
+    stage.advance(1.5);
+    EXPECT_FALSE(game->isConfirmShown);
+    EXPECT_TRUE(game->yesButton->isEnabled());
+    EXPECT_TRUE(game->noButton->isEnabled());
+    EXPECT_FLOAT_EQ(game->confirmPopup->getPositionY(), -game->confirmPopup->getContentSize().height / 2)
+        << "the confirmation ends out of sight";
+    EXPECT_EQ(stored("power_hammer"), 2) << "NO spends nothing";
+    EXPECT_FALSE(game->powerArrowSprite->isVisible());
+}
+
+TEST_F(GameSceneTest, OneBackPressClosesOnlyThePausePopup) {
+    play(kSparse);
+    stage.back();
+    stage.step();
+    ASSERT_EQ(stage.findAllType<GamePausePopup>().size(), 1u);
+    EXPECT_TRUE(GamePausePopup::isGamePausePopupShow);
+    stage.back();
+    stage.step();
+    EXPECT_TRUE(stage.findAllType<GamePausePopup>().empty());
+    EXPECT_FALSE(GamePausePopup::isGamePausePopupShow) << "the scene's handler cleared it and opened none";
+    stage.back();
+    stage.step();
+    EXPECT_EQ(stage.findAllType<GamePausePopup>().size(), 1u) << "a second press opens a new one";
+    // The pause button opens no second popup while one is open.
+    game->backCall(nullptr);
+    stage.step();
+    EXPECT_EQ(stage.findAllType<GamePausePopup>().size(), 1u);
+}

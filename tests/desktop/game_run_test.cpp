@@ -91,6 +91,7 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"rate", {"", " RateusPopup tag="}},
     {"splash", {"", " SplashScene tag="}},
     {"promotion", {"", " OtherGameAd tag="}},
+    {"gate-messages", {"", " GateUnlockMessagesPopuP tag="}},
 };
 
 TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {

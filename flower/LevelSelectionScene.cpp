@@ -312,8 +312,6 @@ void LevelSelectionScene::gameSceneCall() {
     addChild(popup, kPopupZ);
 }
 
-void LevelSelectionScene::collapsePhotoBundle() { openPhotoBundle = nullptr; }
-
 void LevelSelectionScene::createNewCloud() {
     const eng::Size map = mapContainer->getContentSize();
     const int h = int(map.height);

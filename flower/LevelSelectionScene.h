@@ -118,7 +118,15 @@ public:
     void rewardBtnClicked(eng::Ref* sender);
     void inviteBtnClicked(eng::Ref* sender);
     void loadMapImage(float dt);
-    /// Collapses an open friends' photo bundle (there never is one).
+    // ---- friends' photo bundles (LevelSelectionFriends.cpp; nothing calls the first two) ----
+    /// Fills `levelUsers`: the player on the last unlocked level, each friend on the level of the
+    /// number of their stored best scores.
+    void getLevelsUsersInfo();
+    /// A photo bundle beside each level from 2 on whose `levelUsers` entry lists anyone.
+    void scheduleAddFbPhotos(float dt);
+    /// Expands the tapped bundle (collapsing the open one), or collapses it when it is open.
+    void fbLevelPhotoClicked(eng::Ref* bundle);
+    /// Collapses and unselects the open friends' photo bundle, if any.
     void collapsePhotoBundle();
 
     void onKeyReleased(int keyCode, eng::Event* event) override;

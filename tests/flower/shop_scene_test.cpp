@@ -59,7 +59,7 @@ TEST(ShopSceneTest, EachPowerIsBoughtWithItsPriceAndNotWithOneGoldLess) {
             EXPECT_EQ(stage.text(shop->goldLabel), bought ? "0" : std::to_string(gold));
             EXPECT_EQ(hostCalls("setEvent"), bought ? 1 : 0);
             if (bought) {
-                const eng::HostCall& event = eng::JniBridge::callLog().back();
+                const eng::HostCall event = eng::JniBridge::callLog().back();
                 EXPECT_EQ(event.args, (std::vector<eng::HostArg>{"Shop", "power purchased", offer.eventLabel}));
             }
             for (PowerShopItems* other : shop->powerItems)

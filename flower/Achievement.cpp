@@ -96,12 +96,7 @@ bool Achievement::init() {
 
     background = eng::Sprite::create("game bg.jpg");
     background->setPosition(win.width / 2, win.height / 2);
-    panel = eng::Sprite::create("achievement bg.png");
-    panel->setPosition(0.5f * win.width, 0.515f * win.height);
-    background->addChild(panel);
-    eng::Label* title = caption("Achievement", kObelix, 28, eng::Color4B::WHITE, eng::Color4B(0, 0, 0, 255), 2);
-    placeAt(title, panel, 0.5f, 0.955f);
-    panel->addChild(title);
+    panel = addTitledPanel(background, eng::Vec2(0.5f * win.width, 0.515f * win.height), "Achievement");
 
     goldIcon = eng::Sprite::create("Gold Egg bg.png");
     goldIcon->setPosition(480, 845);

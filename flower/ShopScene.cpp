@@ -71,15 +71,10 @@ void ShopScene::initComponents() {
 
 void ShopScene::createComponents() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::Sprite* panel = eng::Sprite::create("achievement bg.png");
-    panel->setPosition(0.5f * win.width, 0.48f * win.height);
-    background->addChild(panel);
+    eng::Sprite* panel = addTitledPanel(background, eng::Vec2(0.5f * win.width, 0.48f * win.height), "Shop");
     eng::LayerColor* strip = eng::LayerColor::create(eng::Color4B(0, 0, 0, 120), win.width, 0.065f * win.height);
     strip->setPosition(0, 0.935f * win.height);
     background->addChild(strip);
-    eng::Label* title = caption("Shop", kObelix, 28, eng::Color4B::WHITE, eng::Color4B(0, 0, 0, 255), 2);
-    placeAt(title, panel, 0.5f, 0.955f);
-    panel->addChild(title);
 
     goldPanel = eng::Sprite::create("Gold Egg bg.png");
     goldPanel->setPosition(540, 992);

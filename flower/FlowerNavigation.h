@@ -5,7 +5,7 @@ namespace flower {
 
 /// A new world map as the only scene: the scene stack is popped to its root, then replaced.
 void openWorldMap();
-/// The flower level map; until it exists, the world map the flower game is reached from.
+/// A new flower level map in place of the running scene.
 void openLevelMap();
 
 }  // namespace flower

@@ -39,7 +39,8 @@ constexpr int kPassesToOpenGate = 5;
 constexpr int kMapLevels = 50;
 /// Friend ids standing on each level of the map, each entry a text of ids each followed by ",".
 /// The player stands on the last unlocked level (at most 50); a friend whose score list has k
-/// pieces stands on level min(k, 50). `scoreListOf` answers the stored score list of an id.
+/// pieces stands on level min(k, 50). `scoreListOf(id)` answers a friend's stored score list; it is
+/// asked only for ids fit for a store key.
 template <class ScoreListOf>
 std::array<std::string, kMapLevels> levelUsers(int lastUnlocked, const std::string& ownId,
                                                const std::string& friendList, ScoreListOf scoreListOf);
@@ -55,7 +56,7 @@ std::array<std::string, friends::kMapLevels> friends::levelUsers(int lastUnlocke
     users[size_t(last - 1)] += ownId + ",";
     for (const std::string& id : split(friendList, ',')) {
         if (!isSafeId(id)) continue;
-        const size_t levels = split(scoreListOf(scoreKey(id)), ',').size();
+        const size_t levels = split(scoreListOf(id), ',').size();
         if (levels == 0) continue;
         const size_t level = levels > size_t(kMapLevels) ? size_t(kMapLevels) : levels;
         users[level - 1] += id + ",";

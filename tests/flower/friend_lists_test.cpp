@@ -84,16 +84,16 @@ TEST(FriendLists, TheFifthAcceptedPassOpensTheGateAndEmptiesTheList) {
 
 TEST(FriendLists, FriendsStandOnTheLevelOfTheirScoreCount) {
     std::vector<std::string> looked;
-    auto scores = [&looked](const std::string& key) -> std::string {
-        looked.push_back(key);
-        if (key == "a_score") return "5,6,7";
-        if (key == "c_score") return ",";
-        if (key == "d_score") return "9";
+    auto scores = [&looked](const std::string& id) -> std::string {
+        looked.push_back(id);
+        if (id == "a") return "5,6,7";
+        if (id == "c") return ",";
+        if (id == "d") return "9";
         return "";
     };
     std::string many;
     for (int i = 0; i < 60; ++i) many += "100,";
-    auto scoresWithMany = [&](const std::string& key) { return key == "b_score" ? many : scores(key); };
+    auto scoresWithMany = [&](const std::string& id) { return id == "b" ? many : scores(id); };
 
     const auto users = friends::levelUsers(12, "me", "a,b,c,../x,d,", scoresWithMany);
     EXPECT_EQ(users[11], "me,");
@@ -103,7 +103,7 @@ TEST(FriendLists, FriendsStandOnTheLevelOfTheirScoreCount) {
     size_t placed = 0;
     for (const std::string& u : users) placed += friends::split(u, ',').size();
     EXPECT_EQ(placed, 4u);  // c has no score, ../x is never looked up
-    for (const std::string& key : looked) EXPECT_EQ(key.find('/'), std::string::npos) << key;
+    for (const std::string& id : looked) EXPECT_TRUE(friends::isSafeId(id)) << id;
 
     // The player stands on level 50 at most, and on level 1 for a stored value below 1.
     EXPECT_EQ(friends::levelUsers(77, "me", "", scores)[49], "me,");

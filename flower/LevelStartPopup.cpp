@@ -1,0 +1,3 @@
+#include "flower/LevelStartPopup.h"
+
+bool LevelStartPopup::isLevelPopupShow = false;

@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "flower/LevelSelectionScene.h"
 #include "hub/MapLayer.h"
 #include "run/GameScreenRun.h"
 
@@ -23,9 +24,14 @@ void purchase() {
 
 void rewardVideo() {
     // The run play screen takes the video only while its game is over; either way nothing else
-    // is searched. The flower level map (tag 100) adds its branch when it exists.
-    if (auto* run = dynamic_cast<GameScreenRun*>(runningChild(TAG_SCREEN))) {
+    // is searched.
+    eng::Node* screen = runningChild(TAG_SCREEN);
+    if (auto* run = dynamic_cast<GameScreenRun*>(screen)) {
         if (run->isGameOver()) run->onRewardVideoCompleted();
+        return;
+    }
+    if (auto* levelMap = dynamic_cast<LevelSelectionScene*>(screen)) {
+        levelMap->giveRewardGold();
         return;
     }
     auto* map = dynamic_cast<MapLayer*>(runningChild(TAG_MAP_LAYER));

@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "flower/GameScene.h"
+#include "flower/LevelSelectionScene.h"
 #include "hub/MapLayer.h"
 
 namespace flower {
@@ -12,16 +13,12 @@ namespace {
 SceneFactory tutorialScene = nullptr;
 }  // namespace
 
-void openWorldMap() {
-    eng::Director* director = eng::Director::getInstance();
-    director->popToRootScene();
-    director->replaceScene(MapLayer::createScene());
-}
+void openWorldMap() { MapLayer::openAsOnlyScene(); }
 
-void openLevelMap() {
-    // Until the flower game provides its level map, the way back is the world map.
-    if (!game_scenes::replaceRunningScene(game_scenes::Entry::FlowerLevelMap)) openWorldMap();
-}
+void openLevelMap() { eng::Director::getInstance()->replaceScene(LevelSelectionScene::createScene()); }
+
+// The screens outside the flower game (the game zone, the home screen) open its level map.
+const game_scenes::Provider kLevelMap(game_scenes::Entry::FlowerLevelMap, &LevelSelectionScene::createScene);
 
 void setTutorialScene(SceneFactory factory) { tutorialScene = factory; }
 

@@ -9,7 +9,7 @@ namespace flower {
 
 /// A new world map as the only scene: the scene stack is popped to its root, then replaced.
 void openWorldMap();
-/// The flower level map in place of the running scene; until one is provided, the world map.
+/// A new flower level map in place of the running scene.
 void openLevelMap();
 
 using SceneFactory = eng::Scene* (*)();

@@ -14,12 +14,12 @@
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/platform.h"
-#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "engine/sys.h"
 #include "flower/FlowerNavigation.h"
-#include "flower/FriendList.h"
+#include "flower/FriendPhoto.h"
+#include "flower/FriendStrip.h"
 #include "flower/GameScene.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
@@ -330,44 +330,14 @@ void GameWinLayer::attachFriendsPhoto() {
 }
 
 void GameWinLayer::attachFacebookFriendsList() {
-    const std::vector<FriendEntry> entries =
-        friendEntries(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""), level);
-    const eng::Size bg = background->getContentSize();
-    const eng::Size strip(395, 153);
-    eng::Node* content = eng::Node::create();
-    float offset = 0;
-    for (const FriendEntry& e : entries) {
-        eng::Sprite* tile = eng::Sprite::create("Facebook PIC Box.png");
-        const eng::Size t = tile->getContentSize();
-        tile->setPosition(offset + t.width / 2, strip.height / 2);
-        offset += 0.94f * t.width;
-        eng::Sprite* photo = eng::Sprite::create(friendPhoto(e));
-        if (photo->getContentSize().height > 0) photo->setScale(0.56f * t.height / photo->getContentSize().height);
-        photo->setPosition(0.44f * t.height, 0.48f * t.height);
-        tile->addChild(photo);
-        const struct {
-            std::string text;
-            float size, boxWidth, y;
-        } lines[] = {{e.name, 0.14f * t.height, 0.4f * t.width, 0.7f * t.height},
-                     {std::to_string(e.score), 0.12f * t.height, 0.5f * t.width, 0.41f * t.height}};
-        for (const auto& l : lines) {
-            eng::Label* label = eng::Label::createWithTTF(l.text, kComic, l.size, eng::Size(l.boxWidth, 0.2f * t.height),
-                                                          eng::HAlign::Left, eng::VAlign::Center);
-            label->setAnchorPoint(eng::Vec2(0, 0.5f));
-            label->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
-            label->setPosition(0.5f * t.width, l.y);
-            tile->addChild(label);
-        }
-        content->addChild(tile);
-    }
-    content->setContentSize(eng::Size(offset + 0.04f * strip.width, strip.height));
-    eng::ScrollView* scroll = eng::ScrollView::create(strip, content);
-    scroll->setDirection(eng::ScrollView::Direction::HORIZONTAL);
-    scroll->setPosition(0.5f * bg.width - strip.width / 2, 0.315f * bg.height - strip.height / 2);
-    eng::Layer* holder = eng::Layer::create();
-    holder->setContentSize(strip);
-    holder->addChild(scroll);
-    background->addChild(holder);
+    const std::vector<friends::LevelFriend> entries =
+        friends::levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""), level,
+                              store()->getIntegerForKey("last_unlock_Level_flower", 1),
+                              std::to_string(store()->getIntegerForKey(levelScoreKey(level), 0)), friends::storedScoreList);
+    friends::StripStyle style;
+    style.scoreBoxWidth = 0.5f;
+    style.outlined = true;
+    friends::addFriendStrip(background, entries, style);
     if (connectArrow) connectArrow->setVisible(false);
     if (connectLabel) connectLabel->setString("Connected");
 }

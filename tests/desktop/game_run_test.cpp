@@ -86,11 +86,13 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"duel", {"", " StartGame tag="}},
     {"duel-training", {"", " GameTraining tag="}},
     {"duel-select", {"", " GamePlay tag="}},
+    {"flower-map", {"17", " LevelSelectionScene tag=100"}},
     {"home", {"", " HomeScene tag="}},
     {"settings", {"", " SettingLayer tag="}},
     {"rate", {"", " RateusPopup tag="}},
     {"splash", {"", " SplashScene tag="}},
     {"promotion", {"", " OtherGameAd tag="}},
+    {"gate-messages", {"", " GateUnlockMessagesPopuP tag="}},
 };
 
 TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {

@@ -12,7 +12,7 @@
 #include "flower/LevelStartPopup.h"
 #include "flower/ScoreBoardLayer.h"
 #include "flower_stage.h"
-#include "hub/MapLayer.h"
+#include "flower/LevelSelectionScene.h"
 
 namespace {
 
@@ -167,7 +167,6 @@ TEST_F(GameOverTest, MenuGoesBackAndReplayPlaysAgainWithoutALife) {
     popup = lose(1);
     popup->clickBack();
     stage.step();
-    EXPECT_NE(stage.findType<MapLayer>(), nullptr);
-    EXPECT_EQ(stage.director()->getSceneCount(), 1u);
+    EXPECT_NE(stage.findType<LevelSelectionScene>(), nullptr);
     EXPECT_TRUE(LevelStartPopup::isLevelPopupShow) << "left set for the level map's first back press";
 }

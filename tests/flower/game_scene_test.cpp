@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CustomMenuItemImage.h"
+#include "app/TimeStamp.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/skeleton.h"
@@ -16,7 +17,7 @@
 #include "flower/LevelTables.h"
 #include "flower/ScoreBoardLayer.h"
 #include "flower_stage.h"
-#include "hub/MapLayer.h"
+#include "flower/LevelSelectionScene.h"
 
 using namespace flower;
 
@@ -229,8 +230,9 @@ TEST_F(GameSceneTest, OneBackPressClosesOnlyTheTopmostPopup) {
     EXPECT_EQ(stage.findAllType<GamePausePopup>().size(), 1u);
 }
 
-TEST_F(GameSceneTest, ThePausePopupsYesLeavesForTheMapsWithoutTouchingLives) {
+TEST_F(GameSceneTest, ThePausePopupsYesLeavesForTheLevelMapWithoutTouchingLives) {
     stage.store()->setIntegerForKey("lives", 4);
+    stamp::writeNow("last_life_time");  // the level map's lives clock starts now: it gives nothing back yet
     play(kSparse);
     game->backCall(nullptr);
     stage.step();
@@ -238,7 +240,7 @@ TEST_F(GameSceneTest, ThePausePopupsYesLeavesForTheMapsWithoutTouchingLives) {
     ASSERT_NE(pause, nullptr);
     stage.tapNode(pause->yesButton);
     stage.advance(0.5);
-    EXPECT_NE(stage.findType<MapLayer>(), nullptr);
+    EXPECT_NE(stage.findType<LevelSelectionScene>(), nullptr);
     EXPECT_FALSE(GamePausePopup::isGamePausePopupShow);
     EXPECT_EQ(stored("lives"), 4);
 }

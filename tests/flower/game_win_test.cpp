@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/label.h"
+#include "engine/platform.h"
 #include "engine/sprite.h"
 #include "flower/GameScene.h"
 #include "flower/GameWinLayer.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
 #include "flower_stage.h"
-#include "hub/MapLayer.h"
+#include "flower/LevelSelectionScene.h"
 
 namespace {
 
@@ -134,15 +135,14 @@ TEST_F(GameWinTest, TheLastLevelsUnlockNothingBeyondFifty) {
     EXPECT_EQ(stored("levels_in_a_day"), -1);
 }
 
-TEST_F(GameWinTest, NextLeavesForTheMapsAndReplayPlaysTheLevelAgain) {
+TEST_F(GameWinTest, NextLeavesForTheLevelMapAndReplayPlaysTheLevelAgain) {
     LevelTables::levelStar = 2;
     showWin(3, 30000, 0);
     win->clickNext();
     stage.step();
     EXPECT_EQ(Common::currentLevel, 4);
     EXPECT_EQ(LevelTables::levelStar, 0);
-    EXPECT_NE(stage.findType<MapLayer>(), nullptr) << "no level map yet: the world map";
-    EXPECT_EQ(stage.director()->getSceneCount(), 1u) << "as the only scene";
+    EXPECT_NE(stage.findType<LevelSelectionScene>(), nullptr) << "back on the level map";
 
     Common::currentLevel = 3;
     stage.store()->setIntegerForKey("lives", 4);
@@ -153,4 +153,28 @@ TEST_F(GameWinTest, NextLeavesForTheMapsAndReplayPlaysTheLevelAgain) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->model.level, 3);
     EXPECT_EQ(stored("lives"), 5) << "the win gave one back and the replay spent none";
+}
+
+TEST_F(GameWinTest, TheFriendsStripAsksToConnectOrListsTheFriendsOfTheLevel) {
+    showWin(3, 30000, 0);
+    eng::SocialPlugin::getInstance()->setLoggedIn(false);
+    win->attachFriendsPhoto();
+    ASSERT_NE(win->connectLabel, nullptr);
+    EXPECT_EQ(win->connectLabel->getString(), "Connect to facebook");
+
+    eng::SocialPlugin::getInstance()->setLoggedIn(true);
+    stage.store()->setIntegerForKey("last_unlock_Level_flower", 5);
+    stage.store()->setStringForKey("UserInfo", R"({"id": "me1", "name": "Me"})");
+    stage.store()->setStringForKey("FriendsInfo", R"({"data": [{"id": "ann", "name": "Ann"}, {"id": "../x", "name": "X"}]})");
+    stage.store()->setStringForKey("ann_score", "1,2,50000");
+    stage.store()->setStringForKey("../x_score", "1,2,90000");
+    win->attachFriendsPhoto();
+    EXPECT_EQ(win->connectLabel->getString(), "Connected");
+    std::vector<std::string> names;
+    for (eng::Label* l : stage.findAllType<eng::Label>(win->background))
+        if (l->getString() == "Ann" || l->getString() == "Me" || l->getString() == "X") names.push_back(l->getString());
+    // Ann's 50000 before the player's 31500 (30000 and the bonus of 0 moves: the stored best); the
+    // id that could name a path is never looked up, so X scores 0 and is left out.
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Me"}));
+    eng::SocialPlugin::getInstance()->setLoggedIn(false);
 }

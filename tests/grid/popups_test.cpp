@@ -132,6 +132,26 @@ TEST(GridPopupsTest, TheLosePopupsLevelButtonLeaves) {
     EXPECT_NE(onTheList(stage), nullptr);
 }
 
+TEST(GridPopupsTest, TheSwitchesAndTheBackButtonStillWorkUnderTheWinAndLosePopups) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "win popup" : "lose popup");
+        GridStage stage;
+        GameScene_Nuts* play = stage.open(5);
+        if (won) play->gameWin();
+        else play->gameLose();
+        stage.advance(1.05);
+        // Taps at the buttons' places on the screen, through the popup.
+        stage.tap(GridStage::worldCenter(play->soundButton));
+        stage.advance(0.35);
+        EXPECT_FALSE(SoundController::isEffectOn);
+        stage.tap(GridStage::worldCenter(play->backButton));
+        stage.advance(0.35);
+        GamePausePopup_Nuts* exit = stage.findType<GamePausePopup_Nuts>(play);
+        ASSERT_NE(exit, nullptr) << "the exit popup opens over the end popup";
+        EXPECT_GT(exit->getLocalZOrder(), 5);
+    }
+}
+
 // ---------------------------------------------------------------- the exit popup
 
 TEST(GridExitPopupTest, TheBackButtonOpensOneExitPopup) {

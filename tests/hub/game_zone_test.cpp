@@ -14,6 +14,7 @@
 #include "engine/progress.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+#include "flower/LevelSelectionScene.h"
 #include "grid/LevelScene.h"
 #include "hub/GameZoneLayer.h"
 #include "hub/InventryLayer.h"
@@ -294,8 +295,11 @@ TEST_F(GameZoneTest, TenVisitsToEachGameLeaveOneMapAndNoNodesBehind) {
     } cases[] = {
         {"grid", &GameZoneLayer::gridTile, [](const MapStage& s) { return s.findType<LevelScene>() != nullptr; }},
         {"run", &GameZoneLayer::runTile, [](const MapStage& s) { return s.findType<ModeSelectionScreen>() != nullptr; }},
+        {"flower", &GameZoneLayer::flowerTile,
+         [](const MapStage& s) { return s.findType<LevelSelectionScene>() != nullptr; }},
     };
     eng::InProcessHost::setResult(AppActivityClassName, "getCurrentVersion", "()I", 11);
+    game_scenes::provide(game_scenes::Entry::FlowerLevelMap, &LevelSelectionScene::createScene);
     stage.store()->setIntegerForKey("islevels", 8);  // every tile open
     stage.runMap();
     stage.step();

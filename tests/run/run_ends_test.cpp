@@ -11,6 +11,7 @@
 #include "engine/progress.h"
 #include "engine/skeleton.h"
 #include "run/GameOverPopupRun.h"
+#include "run/GamePausePopUpRun.h"
 #include "support/run_stage.h"
 
 namespace {
@@ -167,6 +168,32 @@ TEST_F(RunEndsTest, RelayEarnsTenSecondsAtItsTargetAndDrawsTheBarFull) {
     EXPECT_GT(screen->model().clock, 10) << "40 quick jumps leave more than 10 s after the bonus";
     EXPECT_FLOAT_EQ(screen->timeBar->getPercentage(), 100) << "above 100 % the bar is drawn full";
     EXPECT_FALSE(screen->isGameOver());
+}
+
+TEST_F(RunEndsTest, TheBackKeyClosesThePausePopupAndTheGameStaysPaused) {
+    start(ARCADE);
+    stage.tapTile(stage.coming(2));
+    screen->showPausePopUp();
+    ASSERT_TRUE(GamePausePopUpRun::isPopupOpen);
+    GamePausePopUpRun* pause = stage.findType<GamePausePopUpRun>();
+    ASSERT_NE(pause, nullptr);
+    stage.advance(0.6);
+    EXPECT_EQ(pause->panel->getPosition(), eng::Vec2(384, 512)) << "dropped in to the middle";
+    const float y = stage.tile(3)->getPositionY();
+
+    // Two presses while it leaves: the second runs the same way out, and nothing is left behind.
+    stage.back();
+    stage.step(3);
+    stage.back();
+    stage.advance(0.7);
+    EXPECT_EQ(stage.findType<GamePausePopUpRun>(), nullptr);
+    EXPECT_FALSE(GamePausePopUpRun::isPopupOpen);
+    EXPECT_EQ(stage.screen(), screen) << "the key closed the popup, it did not leave";
+    EXPECT_TRUE(screen->isPaused());
+    EXPECT_EQ(stage.tile(3)->getPositionY(), y) << "the rows stand still";
+    stage.back();
+    stage.step(2);
+    EXPECT_EQ(stage.screen(), screen) << "paused, the back key does nothing";
 }
 
 TEST_F(RunEndsTest, AVideoWhileTheRunIsGoingChangesNothing) {

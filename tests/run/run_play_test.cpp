@@ -129,6 +129,44 @@ TEST_F(RunPlayTest, RushShowsItsRowsPerSecond) {
     EXPECT_EQ(screen->scoreLabel->getString(), run::fixed3(1 / screen->model().rowDuration));
 }
 
+TEST_F(RunPlayTest, NearerRowsDrawOverFartherOnesWhileRowsComeAndGo) {
+    GameScreenRun* screen = start(CLASSIC, {1, 2, 3, 1, 2, 3, 1}, 2);
+    // The place in the frame where a tile's tint is drawn; -1 when it was not drawn.
+    auto drawnAt = [&](const TileSprite* tile) {
+        const auto& commands = stage.director()->getLastDisplayList().commands;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (commands[i].node && commands[i].node->getParent() == tile &&
+                dynamic_cast<const eng::LayerColor*>(commands[i].node))
+                return int(i);
+        return -1;
+    };
+    const int firstTile = screen->getTiles().front()->tileId;
+    for (int taps = 0; taps < 4; ++taps) {
+        SCOPED_TRACE(taps);
+        if (taps > 0) {
+            // A good tap on the coming row's ice block: row r holds it in column r % 3 + 1.
+            TileSprite* ice = stage.coming((taps - 1) % 3 + 1);
+            ASSERT_NE(ice, nullptr);
+            ASSERT_EQ(ice->getdogKillType(), ICE_BLOCK);
+            stage.tapTile(ice);
+        }
+        stage.advance(0.3);
+        const auto& tiles = screen->getTiles();
+        ASSERT_GE(tiles.size(), 12u);
+        // Row by row from the nearest: each row's tiles draw after every tile of the rows behind it.
+        for (size_t near = 0; near + 3 < tiles.size(); near += 3) {
+            const int nearest = drawnAt(tiles[near].get());
+            ASSERT_GE(nearest, 0);
+            for (size_t far = near + 3; far < tiles.size(); ++far) {
+                const int farther = drawnAt(tiles[far].get());
+                EXPECT_GE(farther, 0) << "tile " << far << " is drawn";
+                EXPECT_LT(farther, nearest) << "tile " << far << " over tile " << near;
+            }
+        }
+    }
+    EXPECT_NE(screen->getTiles().front()->tileId, firstTile) << "the rows passed over have left the track";
+}
+
 TEST_F(RunPlayTest, TheDifficultyButtonsChooseBeforeTheFirstTapOnly) {
     stage.store()->setFloatForKey("best_score_3_3", 12);
     GameScreenRun* screen = start(ZEN);

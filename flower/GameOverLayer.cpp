@@ -16,26 +16,21 @@
 #include "engine/store.h"
 #include "flower/BoardModel.h"
 #include "flower/Egg.h"
+#include "flower/FlowerLook.h"
 #include "flower/FlowerNavigation.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
 #include "flower/PlayScene.h"
 #include "flower/ScoreBoardLayer.h"
+#include "hub/Layout.h"
 
 using namespace flower;
+using layout::placeAt;
+using layout::store;
 
 namespace {
-const char* const kObelix = "ObelixPro-cyr.ttf";
-const char* const kComic = "ComicSansMSBold_2266.ttf";
-
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-std::string caption(const char* key) { return UserDefaultHandler::getUserDefaultText(key, "5555e"); }
-
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(fx * s.width, fy * s.height);
-}
+std::string keyText(const char* key) { return UserDefaultHandler::getUserDefaultText(key, "5555e"); }
 
 // A plain flower of kind 0..7, or a hard flower of kind 8 or 9, as a picture.
 Egg* kindPicture(int kind) {
@@ -98,7 +93,7 @@ void GameOverLayer::initComponents() {
     bgHeight = background->getContentSize().height;
 
     char title[64];
-    std::snprintf(title, sizeof title, "%s %2d", caption("Level").c_str(), Common::currentLevel);
+    std::snprintf(title, sizeof title, "%s %2d", keyText("Level").c_str(), Common::currentLevel);
     eng::Label* heading = eng::Label::createWithTTF(title, kObelix, 25);
     heading->enableOutline(eng::Color4B(0, 0, 0, 180), 2);
     placeAt(heading, background, 0.5f, 0.92f);
@@ -158,7 +153,7 @@ void GameOverLayer::gameOverType(int why, int type) {
 
 void GameOverLayer::addScoreSummary() {
     char text[64];
-    std::snprintf(text, sizeof text, "%s : %2d", caption("Target").c_str(), LevelTables::scoreTarget(Common::currentLevel));
+    std::snprintf(text, sizeof text, "%s : %2d", keyText("Target").c_str(), LevelTables::scoreTarget(Common::currentLevel));
     eng::Label* target = eng::Label::createWithTTF(text, kObelix, 25);
     target->enableOutline(eng::Color4B(0, 0, 0, 180), 2);
     placeAt(target, background, 0.5f, 0.47f);
@@ -222,7 +217,7 @@ void GameOverLayer::addConformationPopup(int offer) {
                : offer == kMovesOffer ? "You need 800 gold to get extra Moves"
                                       : "You need 600 gold to get a Smasher";
     }
-    confirmMessage = eng::Label::createWithTTF(caption(text), kComic, 28, eng::Size(0.8f * bs.width, 0.8f * bs.height),
+    confirmMessage = eng::Label::createWithTTF(keyText(text), kComic, 28, eng::Size(0.8f * bs.width, 0.8f * bs.height),
                                                eng::HAlign::Center, eng::VAlign::Center);
     confirmMessage->setTextColor(eng::Color4B(0, 0, 0, 255));
     placeAt(confirmMessage, box, 0.5f, 0.6f);
@@ -232,7 +227,7 @@ void GameOverLayer::addConformationPopup(int offer) {
                                                           [this](eng::Ref*) { popupOkCall(); });
     ok->setScale(0.9f);
     placeAt(ok, box, 0.5f, 0.04f);
-    eng::Label* okCaption = eng::Label::createWithTTF(caption("Ok"), kObelix, 20);
+    eng::Label* okCaption = eng::Label::createWithTTF(keyText("Ok"), kObelix, 20);
     okCaption->enableOutline(eng::Color4B(0, 0, 0, 180), 1);
     placeAt(okCaption, ok, 0.5f, 0.5f);
     ok->addChild(okCaption, 1);

@@ -17,26 +17,21 @@
 #include "engine/sprite.h"
 #include "engine/store.h"
 #include "engine/sys.h"
+#include "flower/FlowerLook.h"
 #include "flower/FlowerNavigation.h"
 #include "flower/FriendPhoto.h"
 #include "flower/FriendStrip.h"
 #include "flower/GameScene.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
+#include "hub/Layout.h"
 
 using namespace flower;
+using layout::placeAt;
+using layout::store;
 
 namespace {
-const char* const kObelix = "ObelixPro-cyr.ttf";
-const char* const kComic = "ComicSansMSBold_2266.ttf";
-
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
-void placeAt(eng::Node* child, const eng::Node* parent, float fx, float fy) {
-    const eng::Size s = parent->getContentSize();
-    child->setPosition(fx * s.width, fy * s.height);
-}
 
 std::string levelScoreKey(int level) { return std::to_string(level) + "levelScore"; }
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "flower/LevelSelectionScene.h"
+#include "flower/ShopScene.h"
 #include "hub/MapLayer.h"
 #include "run/GameScreenRun.h"
 
@@ -15,8 +16,11 @@ eng::Node* runningChild(int tag) {
 }  // namespace
 
 void purchase() {
-    // The flower shop (tag 100) has priority over a map scene below it; the flower screens add
-    // their branch when they exist, until then nothing of tag 100 matches.
+    // The flower shop (tag 100) has priority over a map scene below it.
+    if (auto* shop = dynamic_cast<ShopScene*>(runningChild(TAG_SCREEN))) {
+        shop->updateGoldEggAndPowers();
+        return;
+    }
     auto* map = dynamic_cast<MapLayer*>(runningChild(TAG_MAP_LAYER));
     if (!map) return;
     map->refreshShopAfterPurchase();

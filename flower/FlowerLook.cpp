@@ -29,6 +29,17 @@ eng::Label* addButtonCaption(eng::Node* button, const std::string& text, const c
     return l;
 }
 
+eng::Sprite* addTitledPanel(eng::Node* parent, const eng::Vec2& at, const std::string& title) {
+    eng::Sprite* panel = eng::Sprite::create("achievement bg.png");
+    panel->setPosition(at);
+    parent->addChild(panel);
+    eng::Label* l = caption(title, kObelix, 28, eng::Color4B::WHITE, eng::Color4B(0, 0, 0, 255), 2);
+    const eng::Size s = panel->getContentSize();
+    l->setPosition(0.5f * s.width, 0.955f * s.height);
+    panel->addChild(l);
+    return panel;
+}
+
 eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z) {
     eng::Sprite* glow = eng::Sprite::create("buttons_glow.png");
     glow->setPosition(at);

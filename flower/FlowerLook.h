@@ -30,6 +30,9 @@ CustomMenuItemImage* imageButton(const std::string& picture, eng::MenuItem::Call
 eng::Label* addButtonCaption(eng::Node* button, const std::string& text, const char* font, float size,
                              eng::Color4B colour, eng::Color4B outline, float outlineWidth, float fx = 0.5f,
                              float fy = 0.5f);
+/// The "achievement bg.png" panel of the shop and the achievements at `at` in `parent`, with its
+/// white title at the top.
+eng::Sprite* addTitledPanel(eng::Node* parent, const eng::Vec2& at, const std::string& title);
 /// A "buttons_glow.png" glow centred at `at` in `parent`, drawn behind what is added after it.
 eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z = 0);
 /// The heart effect ("Heart Effect" skeleton at scale 2, its animation once).

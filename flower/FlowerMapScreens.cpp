@@ -35,6 +35,25 @@ LevelSelectionScene* openLevelMap() {
     return dynamic_cast<LevelSelectionScene*>(scene->getChildByTag(LevelSelectionScene::TAG_SCREEN));
 }
 
+// The level map's shop and achievement buttons replace it with their screen.
+open_screens::Entry fromLevelMap(const char* name, const char* what, void (LevelSelectionScene::*button)(eng::Ref*)) {
+    return {name, "", what, [button](const std::string&, std::string& error) {
+                LevelSelectionScene* map = openLevelMap();
+                if (!map) {
+                    error = "the flower level map did not open";
+                    return false;
+                }
+                (map->*button)(nullptr);
+                return true;
+            }};
+}
+
+const open_screens::Registrar kShop(fromLevelMap("flower-shop", "the flower power shop, from the level map",
+                                                 &LevelSelectionScene::shopClick));
+const open_screens::Registrar kAchievements(fromLevelMap("flower-achievements",
+                                                         "the flower achievements, from the level map",
+                                                         &LevelSelectionScene::achievementClick));
+
 const open_screens::Registrar kMap(
     {"flower-map", "N", "the flower level map (=N: as a player who has reached level N, 1..50)",
      [](const std::string& arg, std::string& error) {

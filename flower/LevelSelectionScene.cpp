@@ -26,6 +26,7 @@
 #include "flower/LevelStartPopup.h"
 #include "flower/LevelTables.h"
 #include "flower/NoMoreLivePopup.h"
+#include "flower/ShopScene.h"
 #include "hub/Layout.h"
 
 using namespace flower;
@@ -347,12 +348,12 @@ void LevelSelectionScene::backCall(eng::Ref*) {
 
 void LevelSelectionScene::shopClick(eng::Ref*) {
     SoundController::playEffectSound(0);
-    eng::log("The flower power shop is not built yet");
+    eng::Director::getInstance()->replaceScene(ShopScene::createScene());
 }
 
 void LevelSelectionScene::achievementClick(eng::Ref*) {
     SoundController::playEffectSound(0);
-    eng::log("The flower achievements are not built yet");
+    eng::Director::getInstance()->replaceScene(Achievement::createScene());
 }
 
 void LevelSelectionScene::rewardBtnClicked(eng::Ref*) { Common::showRewardVideo(); }

@@ -87,6 +87,8 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"duel-training", {"", " GameTraining tag="}},
     {"duel-select", {"", " GamePlay tag="}},
     {"flower-map", {"17", " LevelSelectionScene tag=100"}},
+    {"flower-shop", {"", " ShopScene tag=100"}},
+    {"flower-achievements", {"", " Achievement tag="}},
     {"home", {"", " HomeScene tag="}},
     {"settings", {"", " SettingLayer tag="}},
     {"rate", {"", " RateusPopup tag="}},
@@ -124,12 +126,12 @@ TEST_F(GameRunTest, TheGameZoneScriptTakesANewPlayerThroughEveryMiniGame) {
     ASSERT_EQ(run(o), 0) << err.str();
     size_t shots = 0;
     for (const auto& file : fs::directory_iterator(o.shotsDir)) shots += file.path().extension() == ".png";
-    EXPECT_EQ(shots, 15u);
-    // The tutorial through its last step, the catch from the map, an Arcade run scored, a grid
-    // screen's coin count written, and the XP level the script raised to.
+    EXPECT_EQ(shots, 18u);
+    // The tutorial through its last step, the catch from the map, an Arcade run scored, the life a
+    // flower level left early costs, a grid screen's coin count written, and the XP level reached.
     const std::string dump = out.str();
     for (const char* line : {"key_tutorial4=true\n", "key_wumblet_collect_1=2\n", "best_score_1_1=2\n",
-                             "game_coin=2\n", "islevels=8\n"})
+                             "lives=4\n", "game_coin=2\n", "islevels=8\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
 }
 

@@ -1,5 +1,6 @@
 #include "monkey.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -38,6 +39,9 @@ HostAnswer gAnswer = HostAnswer::Prompt;
 eng::sys::Rand48 gHostRng;
 HostAnswer currentAnswer() { return gAnswer; }
 int lateFrames() { return 30 + int(gHostRng.next() % 900); }  // half a second to fifteen seconds
+
+/// Bytes the C allocator has handed out and not had back (0 where a sanitizer replaces it).
+long heapInUseKb() { return long(mallinfo2().uordblks / 1024); }
 
 long residentKb() {
     std::ifstream in("/proc/self/statm");
@@ -112,6 +116,7 @@ public:
                 // The first figure once every screen has been built once: the caches of what they load are full.
                 if (rssFirst_ < 0 && frames_ >= rssAt && rounds_ >= 2) {
                     rssFirst_ = residentKb();
+                    heapFirst_ = heapAfterLeave_;
                     rssFirstAt_ = double(frames_) / 3600;
                 }
                 if (frames_ / 36000 != reported_) {
@@ -201,6 +206,7 @@ private:
         frames(2);
         eng::ReleasePool::instance().drain();
         const size_t outside = nodesOutsideTheScenes();
+        heapAfterLeave_ = heapInUseKb();
         if (baseline_ == SIZE_MAX) baseline_ = outside;
         if (outside > baseline_)
             return fail(std::to_string(outside) + " nodes are alive outside the scene after leaving " + screen_ +
@@ -428,6 +434,9 @@ private:
             out_ << "monkey: resident memory " << rssFirst_ / 1024 << " MB after " << fmt("%.1f", rssFirstAt_)
                  << " minutes (every screen built once), " << rssEnd / 1024 << " MB at the end ("
                  << fmt("%+.1f %%", 100.0 * double(rssEnd - rssFirst_) / double(rssFirst_)) << ")\n";
+        if (heapFirst_ > 0)
+            out_ << "monkey: heap in use with a new map as the only scene " << heapFirst_ << " KB then, "
+                 << heapAfterLeave_ << " KB at the end\n";
         out_ << std::flush;
     }
 
@@ -447,6 +456,8 @@ private:
     long actions_ = 0;
     long reported_ = 0;
     long rssFirst_ = -1;
+    long heapFirst_ = 0;
+    long heapAfterLeave_ = 0;  // with the map as the only scene
     double rssFirstAt_ = 0;
     int faultActions_ = 0;
     std::vector<size_t> order_;  // entries still to open in this round, last first

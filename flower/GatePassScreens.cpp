@@ -1,5 +1,7 @@
 // The gate-pass popup for the runner's `--open`; no running screen opens it.
 
+#include <utility>
+
 #include "app/OpenScreens.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -9,8 +11,14 @@
 
 namespace {
 
-// On a fresh store: friends ask for passes and have sent two more to the three accepted.
+// Set when the run started on a fresh store: only then does the player wait at the first gate, so
+// the fifth pass has a gate to open. A player's own store keeps its progress.
+bool freshStore = false;
+
+// On a fresh store, before the launch: friends ask for passes and have sent two more to the three
+// accepted.
 void friendsWrote() {
+    freshStore = true;
     eng::UserDefault* store = eng::UserDefault::getInstance();
     store->setStringForKey("map_unlock_request", "1001:Ann,1002:Ben,1003:Cy,1004:Dev");
     store->setStringForKey("gate_passes_gift", "2001:Eli,2002:Fay");
@@ -20,10 +28,10 @@ void friendsWrote() {
 const open_screens::Registrar kGateMessages(
     {"gate-messages", "", "the unused gate-pass popup over the flower level map, at the first gate",
      [](const std::string&, std::string& error) {
-         // A player who has not won a flower level yet waits at the first gate instead, so the
-         // fifth pass has a gate to open.
-         eng::UserDefault* store = eng::UserDefault::getInstance();
-         if (store->getIntegerForKey("last_unlock_Level_flower", 1) <= 1 && store->getIntegerForKey("maps_cleared", 0) == 0) {
+         const bool fresh = std::exchange(freshStore, false);
+         if (fresh) {
+             // After the first-run set, which starts the player on level 1.
+             eng::UserDefault* store = eng::UserDefault::getInstance();
              store->setIntegerForKey("last_unlock_Level_flower", 15);
              store->setIntegerForKey("maps_cleared", 1);
          }

@@ -195,6 +195,30 @@ TEST_F(GameRunTest, AScriptedRunWithoutAStorePlaysOnAFreshOneAndLeavesThePlayers
     EXPECT_EQ(eng::UserDefault::getInstance()->allValues().size(), 2u);
 }
 
+TEST_F(GameRunTest, OpeningTheGatePopupOnThePlayersOwnStoreKeepsTheirProgress) {
+    const open_screens::Entry* e = open_screens::find("gate-messages");
+    ASSERT_NE(e, nullptr);
+    const std::string own = dir + "/own.sqlite";
+    eng::UserDefault::open(own);
+    eng::UserDefault::getInstance()->setBoolForKey("user_default_created_key", true);
+    eng::UserDefault::getInstance()->setIntegerForKey("last_unlock_Level_flower", 1);  // no flower level won yet
+    eng::UserDefault::close();
+
+    Options o = options("wait 0.5\n");
+    o.store = own;
+    ASSERT_EQ(run(o, e), 0) << err.str();
+    eng::UserDefault::open(own);
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("last_unlock_Level_flower"), 1);
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("maps_cleared"), 0);
+    eng::UserDefault::close();
+
+    // On a fresh store the player waits at the first gate, which the sample passes open.
+    Options fresh = options("wait 0.5\n");
+    fresh.dumpStore = true;
+    ASSERT_EQ(run(fresh, e), 0) << err.str();
+    EXPECT_NE(out.str().find("last_unlock_Level_flower=15\n"), std::string::npos) << out.str();
+}
+
 TEST_F(GameRunTest, HostLogPrintsEveryHostCallAndNativeCallback) {
     for (bool hostLog : {true, false}) {
         SCOPED_TRACE(hostLog ? "--host-log" : "without --host-log");

@@ -54,6 +54,22 @@ const open_screens::Registrar kAchievements(fromLevelMap("flower-achievements",
                                                          "the flower achievements, from the level map",
                                                          &LevelSelectionScene::achievementClick));
 
+const open_screens::Registrar kStart(
+    {"flower-start", "N", "the level-start popup of flower level N over the level map",
+     [](const std::string& arg, std::string& error) {
+         int level = 0;
+         if (!open_screens::parseNumberArg("flower-start", arg, 1, flower::kMapLevels, level, error)) return false;
+         eng::UserDefault* store = eng::UserDefault::getInstance();
+         if (store->getIntegerForKey("last_unlock_Level_flower", 1) < level) reachLevel(level);
+         LevelSelectionScene* map = openLevelMap();
+         if (!map) return false;
+         // As a tap on the level's button opens it.
+         Common::currentLevel = level;
+         LevelSelectionScene::isLevelClick = true;
+         map->gameSceneCall();
+         return true;
+     }});
+
 const open_screens::Registrar kMap(
     {"flower-map", "N", "the flower level map (=N: as a player who has reached level N, 1..50)",
      [](const std::string& arg, std::string& error) {

@@ -28,6 +28,12 @@ void reachLevel(int newest) {
     }
 }
 
+// The player reached the flower game through the game zone, past every bubble of the map's tutorial.
+void pastTheMapTutorial() {
+    open_screens::afterTheMapTutorial();
+    eng::UserDefault::getInstance()->setBoolForKey("key_tutorial4", true);
+}
+
 // The game zone pushes the level map over the world map.
 LevelSelectionScene* openLevelMap() {
     eng::Scene* scene = LevelSelectionScene::createScene();
@@ -45,7 +51,8 @@ open_screens::Entry fromLevelMap(const char* name, const char* what, void (Level
                 }
                 (map->*button)(nullptr);
                 return true;
-            }};
+            },
+            pastTheMapTutorial};
 }
 
 const open_screens::Registrar kShop(fromLevelMap("flower-shop", "the flower power shop, from the level map",
@@ -53,6 +60,23 @@ const open_screens::Registrar kShop(fromLevelMap("flower-shop", "the flower powe
 const open_screens::Registrar kAchievements(fromLevelMap("flower-achievements",
                                                          "the flower achievements, from the level map",
                                                          &LevelSelectionScene::achievementClick));
+
+const open_screens::Registrar kStart(
+    {"flower-start", "N", "the level-start popup of flower level N over the level map",
+     [](const std::string& arg, std::string& error) {
+         int level = 0;
+         if (!open_screens::parseNumberArg("flower-start", arg, 1, flower::kMapLevels, level, error)) return false;
+         eng::UserDefault* store = eng::UserDefault::getInstance();
+         if (store->getIntegerForKey("last_unlock_Level_flower", 1) < level) reachLevel(level);
+         LevelSelectionScene* map = openLevelMap();
+         if (!map) return false;
+         // As a tap on the level's button opens it.
+         Common::currentLevel = level;
+         LevelSelectionScene::isLevelClick = true;
+         map->gameSceneCall();
+         return true;
+     },
+     pastTheMapTutorial});
 
 const open_screens::Registrar kMap(
     {"flower-map", "N", "the flower level map (=N: as a player who has reached level N, 1..50)",
@@ -63,6 +87,7 @@ const open_screens::Registrar kMap(
              reachLevel(newest);
          }
          return openLevelMap() != nullptr;
-     }});
+     },
+     pastTheMapTutorial});
 
 }  // namespace

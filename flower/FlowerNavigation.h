@@ -1,5 +1,9 @@
 #pragma once
-// Where the flower screens go back to.
+// Where the flower screens go next.
+
+namespace eng {
+class Scene;
+}
 
 namespace flower {
 
@@ -7,5 +11,12 @@ namespace flower {
 void openWorldMap();
 /// A new flower level map in place of the running scene.
 void openLevelMap();
+
+using SceneFactory = eng::Scene* (*)();
+/// The tutorial twin of the play scene provides its scene here.
+void setTutorialScene(SceneFactory factory);
+/// The level of `Common::currentLevel` again, in place of the running scene: level 1 as the tutorial
+/// (the play scene while no tutorial is provided), any other level in the play scene.
+void replayLevel();
 
 }  // namespace flower

@@ -18,6 +18,7 @@
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
 #include "flower/FriendPhoto.h"
+#include "flower/FriendStrip.h"
 #include "flower/GameScene.h"
 #include "flower/LevelMapRules.h"
 #include "flower/LevelSelectionScene.h"
@@ -30,7 +31,6 @@ using layout::placeAt;
 namespace {
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 const eng::Color4B kTitleOutline(80, 22, 0, 255);
-constexpr float kStripWidth = 395, kStripHeight = 153;
 
 std::string levelTitle(int level) {
     char buf[64];
@@ -192,33 +192,5 @@ void LevelStartPopup::attachFacebookFriendsList() {
                                          num(store()->getIntegerForKey(std::to_string(level) + "levelScore", 0)),
                                          friends::storedScoreList);
 
-    const eng::Size bg = background->getContentSize();
-    friendsScroll = eng::ScrollView::create(eng::Size(kStripWidth, kStripHeight));
-    friendsScroll->setDirection(eng::ScrollView::Direction::HORIZONTAL);
-    friendsScroll->setPosition(0.5f * bg.width - kStripWidth / 2, 0.315f * bg.height - kStripHeight / 2);
-    eng::Node* content = friendsScroll->getContainer();
-    float offset = 0;
-    for (const friends::LevelFriend& entry : levelFriends) {
-        eng::Sprite* frame = eng::Sprite::create("Facebook PIC Box.png");
-        const eng::Size f = frame->getContentSize();
-        frame->setPosition(offset + f.width / 2, kStripHeight / 2);
-        offset += 0.94f * f.width;
-        eng::Sprite* photo = friends::photoSprite(entry.id);
-        const float ph = photo->getContentSize().height;
-        if (ph > 0) photo->setScale(0.56f * f.height / ph);
-        photo->setPosition(0.44f * f.height, 0.48f * f.height);
-        frame->addChild(photo);
-        const auto line = [&](const std::string& text, float size, float y) {
-            eng::Label* l = eng::Label::createWithTTF(text, kComic, size, eng::Size(0.4f * f.width, 0.2f * f.height),
-                                                      eng::HAlign::Left, eng::VAlign::Center);
-            l->setAnchorPoint(eng::Vec2(0, 0.5f));
-            l->setPosition(0.5f * f.width, y * f.height);
-            frame->addChild(l);
-        };
-        line(entry.name, 0.14f * f.height, 0.7f);
-        line(entry.score, 0.12f * f.height, 0.41f);
-        content->addChild(frame);
-    }
-    friendsScroll->setContainerSize(eng::Size(offset + 0.04f * kStripWidth, kStripHeight));
-    background->addChild(friendsScroll, 1);
+    friendsScroll = friends::addFriendStrip(background, levelFriends);
 }

@@ -88,6 +88,7 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"duel-select", {"", " GamePlay tag="}},
     {"flower-map", {"17", " LevelSelectionScene tag=100"}},
     {"flower-shop", {"", " ShopScene tag=100"}},
+    {"flower-start", {"26", " LevelStartPopup tag="}},
     {"flower-achievements", {"", " Achievement tag="}},
     {"home", {"", " HomeScene tag="}},
     {"settings", {"", " SettingLayer tag="}},

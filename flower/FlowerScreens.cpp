@@ -7,6 +7,8 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "flower/Board.h"
+#include "flower/Egg.h"
+#include "flower/FirstTimeHelp.h"
 #include "flower/GameScene.h"
 #include "flower/ScoreBoardLayer.h"
 
@@ -74,5 +76,12 @@ const open_screens::Registrar kPause({"flower-pause", "", "the pause popup over 
                                               eng::CallFunc::create([game] { game->backCall(nullptr); })));
                                           return true;
                                       }});
+
+const open_screens::Registrar kTutorial({"flower-tutorial", "", "the tutorial of flower level 1, its ten steps from the first",
+                                         [](const std::string&, std::string&) {
+                                             Common::currentLevel = 1;
+                                             eng::Director::getInstance()->replaceScene(FirstTimeHelp::createScene());
+                                             return true;
+                                         }});
 
 }  // namespace

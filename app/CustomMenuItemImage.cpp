@@ -10,13 +10,7 @@ constexpr int kPressActionTag = 0xB077;
 
 CustomMenuItemImage* CustomMenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                                  Callback callback) {
-    auto* button = new CustomMenuItemImage();
-    if (!button->initWithNormalImage(normalImage, selectedImage, std::move(callback))) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return createAs<CustomMenuItemImage>(normalImage, selectedImage, std::move(callback));
 }
 
 bool CustomMenuItemImage::initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
@@ -25,6 +19,7 @@ bool CustomMenuItemImage::initWithNormalImage(const std::string& normalImage, co
     caption_ = nullptr;
     autoSelection_ = true;
     pressAnimation_ = true;
+    selectedShown_ = false;
     return eng::MenuItemImage::initWithNormalImage(normalImage, selectedImage, "", std::move(callback));
 }
 
@@ -66,6 +61,7 @@ void CustomMenuItemImage::activate() {
 }
 
 void CustomMenuItemImage::setSelected(bool on) {
+    selectedShown_ = on;
     if (on) eng::MenuItemImage::selected();
     else eng::MenuItemImage::unselected();
 }

@@ -15,6 +15,17 @@ public:
     /// A button of the two pictures (found on the search folders); null when initialisation fails.
     static CustomMenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                        Callback callback);
+    /// The same for a subclass T.
+    template <class T>
+    static T* createAs(const std::string& normalImage, const std::string& selectedImage, Callback callback) {
+        T* button = new T();
+        if (!button->initWithNormalImage(normalImage, selectedImage, std::move(callback))) {
+            delete button;
+            return nullptr;
+        }
+        button->autorelease();
+        return button;
+    }
     virtual bool initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
                                      Callback callback);
     const char* typeName() const override { return "CustomMenuItemImage"; }
@@ -29,6 +40,8 @@ public:
     void setPressAnimationEnabled(bool on) { pressAnimation_ = on; }
     /// Shows the selected or the normal picture, with no animation and no callback (toggles, tabs).
     void setSelected(bool on);
+    /// What setSelected last showed (a press in between does not change it).
+    bool isSelectedShown() const { return selectedShown_; }
     /// A centred caption in the TTF font.
     void addLabel(const std::string& text, const std::string& fontFile, float fontSize, const eng::Color4B& colour);
     /// An outline on the caption at the default width; needs a caption.
@@ -45,5 +58,6 @@ private:
     float restScale_ = 1;
     bool autoSelection_ = true;
     bool pressAnimation_ = true;
+    bool selectedShown_ = false;
     eng::Label* caption_ = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "flower/LevelSelectionScene.h"
+#include "flower/ShopScene.h"
 #include "hub/MapLayer.h"
 #include "run/GameScreenRun.h"
 
@@ -14,8 +16,11 @@ eng::Node* runningChild(int tag) {
 }  // namespace
 
 void purchase() {
-    // The flower shop (tag 100) has priority over a map scene below it; the flower screens add
-    // their branch when they exist, until then nothing of tag 100 matches.
+    // The flower shop (tag 100) has priority over a map scene below it.
+    if (auto* shop = dynamic_cast<ShopScene*>(runningChild(TAG_SCREEN))) {
+        shop->updateGoldEggAndPowers();
+        return;
+    }
     auto* map = dynamic_cast<MapLayer*>(runningChild(TAG_MAP_LAYER));
     if (!map) return;
     map->refreshShopAfterPurchase();
@@ -23,9 +28,14 @@ void purchase() {
 
 void rewardVideo() {
     // The run play screen takes the video only while its game is over; either way nothing else
-    // is searched. The flower level map (tag 100) adds its branch when it exists.
-    if (auto* run = dynamic_cast<GameScreenRun*>(runningChild(TAG_SCREEN))) {
+    // is searched.
+    eng::Node* screen = runningChild(TAG_SCREEN);
+    if (auto* run = dynamic_cast<GameScreenRun*>(screen)) {
         if (run->isGameOver()) run->onRewardVideoCompleted();
+        return;
+    }
+    if (auto* levelMap = dynamic_cast<LevelSelectionScene*>(screen)) {
+        levelMap->giveRewardGold();
         return;
     }
     auto* map = dynamic_cast<MapLayer*>(runningChild(TAG_MAP_LAYER));

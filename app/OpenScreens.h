@@ -21,6 +21,9 @@ struct Entry {
     /// Optional: runs before the launch when the run starts on a fresh store, and writes what a
     /// player who reaches the screen has done by then (the map's tutorial, say).
     std::function<void()> prepare = nullptr;
+    /// The screen, or one it leads to, may end the application (the home screen's back key does);
+    /// everything the map reaches never does.
+    bool mayQuit = false;
 };
 
 /// Adds an entry; a second entry of the same name replaces the first.
@@ -44,6 +47,12 @@ Entry inPlaceOfTheMap(const char* name, const char* what) {
                 eng::Director::getInstance()->replaceScene(Screen::createScene());
                 return true;
             }};
+}
+
+/// The entry, marked as one whose screen may end the application.
+inline Entry mayQuit(Entry entry) {
+    entry.mayQuit = true;
+    return entry;
 }
 
 struct Registrar {

@@ -84,4 +84,33 @@ const open_screens::Registrar kTutorial({"flower-tutorial", "", "the tutorial of
                                              return true;
                                          }});
 
+// A level of the play scene played to its end in the model, for the popups that end it.
+const open_screens::Registrar kWin({"flower-win", "", "the win popup over level 2 won with 3 moves left",
+                                    [](const std::string&, std::string&) {
+                                        GameScene* game = openLevel(2);
+                                        if (!game) return false;
+                                        game->runAction(eng::Sequence::create(
+                                            eng::DelayTime::create(1.0f), eng::CallFunc::create([game] {
+                                                game->model.score().currentScore = 30000;
+                                                game->levelWon(30000, 3);
+                                            })));
+                                        return true;
+                                    }});
+
+const open_screens::Registrar kOver({"flower-over", "", "the game-over popup over level 4 out of moves",
+                                     [](const std::string&, std::string&) {
+                                         GameScene* game = openLevel(4);
+                                         if (!game) return false;
+                                         // Once the first flower waits, the moves run out.
+                                         game->schedule(
+                                             [game](float) {
+                                                 if (game->model.isBusy() || !game->model.isInputEnabled()) return;
+                                                 game->unschedule("runOutOfMoves");
+                                                 game->setBudgetLeft(0);
+                                                 game->setNewDropEgg();
+                                             },
+                                             0.1f, "runOutOfMoves");
+                                         return true;
+                                     }});
+
 }  // namespace

@@ -19,8 +19,9 @@
 #include "engine/store.h"
 #include "flower/Board.h"
 #include "flower/Egg.h"
-#include "flower/FlowerNavigation.h"
+#include "flower/GameOverLayer.h"
 #include "flower/GameScene.h"
+#include "flower/GameWinLayer.h"
 #include "flower/LevelTables.h"
 #include "flower/ScoreBoardLayer.h"
 
@@ -435,11 +436,19 @@ void GameScene::winAnimationStarted() {
 }
 
 void GameScene::levelWon(int score, int budgetLeft) {
-    eng::log("Flower level %d won: score %d with %d left", Common::currentLevel, score, budgetLeft);
-    flower::openLevelMap();
+    GameWinLayer* popup = GameWinLayer::create();
+    if (!popup) return;
+    popup->initComponents(score, budgetLeft);
+    popup->setPosition(0, 0);
+    addChild(popup, 6);
 }
 
 void GameScene::levelLost(int reason) {
-    eng::log("Flower level %d lost (reason %d): score %d", Common::currentLevel, reason, model.score().currentScore);
-    flower::openLevelMap();
+    GameOverLayer* popup = GameOverLayer::create();
+    if (!popup) return;
+    popup->setScoreBoard(scoreBoard);
+    popup->gameOverType(reason, model.score().targetType);
+    // Out of room the level can only go on with the watering jug: a chosen power must be confirmed.
+    if (reason == 3) noButton->setEnabled(false);
+    addChild(popup, 6);
 }

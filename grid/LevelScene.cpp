@@ -6,6 +6,7 @@
 #include "app/Common.h"
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/Invite.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -171,17 +172,7 @@ void LevelScene::onKeyReleased(int keyCode, eng::Event*) {
 void LevelScene::adfreeCall(eng::Ref*) {
     CommonNuts::setEvent("InviteFriendsEvent", "levelScreen", "");
     SoundController::playEffectSound(kEffectClick);
-    // The result comes later through the engine queue and needs nothing of this screen.
-    eng::SocialPlugin::getInstance()->appRequest(
-        {{"message", "You are invited to play Wumblet"}, {"title", "Wumblet"}}, [](int code, const std::string& text) {
-            eng::UserDefault* store = eng::UserDefault::getInstance();
-            if (code == 0) {
-                eng::MessageBox(store->getStringForKey("Invitation Sent", ""), store->getStringForKey("Message", ""));
-            } else if (text != eng::SocialPlugin::kUserCanceledText) {
-                eng::MessageBox(store->getStringForKey("Some network error occured. Operation failed.", ""),
-                                store->getStringForKey("Error", ""));
-            }
-        });
+    invite::inviteFriends();
 }
 
 void LevelScene::onImageDownloaded(int listIndex, const std::vector<uint8_t>& bytes, bool succeeded) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/Common.h"
-#include "app/GameScenes.h"
 #include "app/TouchBackdrop.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -12,6 +11,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "flower/LevelSelectionScene.h"
 #include "grid/LevelScene.h"
 #include "hub/GameZoneRules.h"
 #include "hub/Layout.h"
@@ -142,6 +142,5 @@ void GameZoneLayer::Second_button_call(eng::Ref*) { push(ModeSelectionScreen::cr
 
 void GameZoneLayer::Third_button_call(eng::Ref*) {
     Common::hideAdBanner();
-    // The level map comes from the flower game's own provider; without one this only logs.
-    if (eng::Scene* scene = game_scenes::make(game_scenes::Entry::FlowerLevelMap)) push(scene);
+    push(LevelSelectionScene::createScene());
 }

@@ -22,12 +22,13 @@ bool openHome(void (*then)(HomeScene&)) {
     return true;
 }
 
+// The home screen's back key quits the application.
 open_screens::Entry homeEntry(const char* name, const char* what, void (*then)(HomeScene&)) {
-    return {name, "", what, [then](const std::string&, std::string& error) {
-                if (openHome(then)) return true;
-                error = "the home screen could not be built";
-                return false;
-            }};
+    return open_screens::mayQuit({name, "", what, [then](const std::string&, std::string& error) {
+                                      if (openHome(then)) return true;
+                                      error = "the home screen could not be built";
+                                      return false;
+                                  }});
 }
 
 const open_screens::Registrar kHome(homeEntry("home", "the unused home screen with its three game options", nullptr));

@@ -21,7 +21,9 @@ const open_screens::Registrar kTitle(inPlaceOfTheMap<StartScene>("ship", "the sh
 const open_screens::Registrar kPlay(inPlaceOfTheMap<RunGame>("ship-play", "a ship dodger run (touch to start)"));
 const open_screens::Registrar kResult(inPlaceOfTheMap<EndGame>("ship-result", "the ship dodger's result screen for the stored last run"));
 const open_screens::Registrar kShop(inPlaceOfTheMap<custom>("ship-shop", "the ship dodger's shop: colour sets and ships"));
-const open_screens::Registrar kHello(inPlaceOfTheMap<MyHelloWorld>("ship-hello", "the template's leftover mock title panel"));
+// Its close button quits the application.
+const open_screens::Registrar kHello(open_screens::mayQuit(
+    inPlaceOfTheMap<MyHelloWorld>("ship-hello", "the template's leftover mock title panel")));
 const open_screens::Registrar kBoard(inPlaceOfTheMap<LeaderBoard>("ship-board", "the template's leftover board of 60 numbers"));
 const open_screens::Registrar kPictures({"ship-pictures", "N",
                                          "the template's leftover picture grid showing N pictures (0..60; "

@@ -27,6 +27,9 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 AudioCall& AudioEngine::record(const char* op, uint32_t handle) {
+    // The record keeps the recent calls only: a long session plays sounds without end.
+    if (calls_.size() >= kCallRecordLimit)
+        calls_.erase(calls_.begin(), calls_.begin() + std::ptrdiff_t(kCallRecordLimit / 2));
     AudioCall call;
     call.op = op;
     call.handle = handle;

@@ -255,10 +255,16 @@ void SkeletonAnimation::endCurrent(int track) {
     t.current.reset();
 }
 
+void SkeletonAnimation::record(Call call) {
+    // A figure that lives all session (the map's avatar) keeps only its recent calls.
+    if (history_.size() >= kHistoryLimit * 2) history_.erase(history_.begin(), history_.begin() + kHistoryLimit);
+    history_.push_back(std::move(call));
+}
+
 void SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     Call call{Call::Kind::Set, track, name, {}, loop, 0, 0, true};
     call.accepted = validTrack(track, "setAnimation") && knownName(name);
-    history_.push_back(call);
+    record(call);
     if (!call.accepted) return;
     endCurrent(track);
     tracks_[track].queue.clear();
@@ -269,7 +275,7 @@ void SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
 void SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     Call call{Call::Kind::Add, track, name, {}, loop, delay, 0, true};
     call.accepted = validTrack(track, "addAnimation") && knownName(name);
-    history_.push_back(call);
+    record(call);
     if (!call.accepted) return;
     delay = std::max(0.0f, delay);
     Track& t = tracks_[track];
@@ -292,7 +298,7 @@ void SkeletonAnimation::addAnimation(int track, const std::string& name, bool lo
 void SkeletonAnimation::clearTrack(int track) {
     Call call{Call::Kind::Clear, track, {}, {}, false, 0, 0, true};
     call.accepted = validTrack(track, "clearTrack");
-    history_.push_back(call);
+    record(call);
     if (!call.accepted) return;
     endCurrent(track);
     tracks_[track] = Track{};
@@ -314,7 +320,7 @@ std::vector<SkeletonAnimation::TrackEntry> SkeletonAnimation::getQueue(int track
 }
 
 void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float seconds) {
-    history_.push_back(Call{Call::Kind::Mix, -1, from, to, false, 0, seconds, true});
+    record(Call{Call::Kind::Mix, -1, from, to, false, 0, seconds, true});
     if (loaded_)
         for (const std::string* n : {&from, &to})
             if (!hasAnimation(*n)) log("SkeletonAnimation: mix names no animation %s in %s", n->c_str(), jsonFile_.c_str());
@@ -327,12 +333,12 @@ float SkeletonAnimation::getMix(const std::string& from, const std::string& to) 
 }
 
 void SkeletonAnimation::setTimeScale(float s) {
-    history_.push_back(Call{Call::Kind::TimeScale, -1, {}, {}, false, 0, s, true});
+    record(Call{Call::Kind::TimeScale, -1, {}, {}, false, 0, s, true});
     timeScale_ = s;
 }
 
 void SkeletonAnimation::setToSetupPose() {
-    history_.push_back(Call{Call::Kind::SetupPose, -1, {}, {}, false, 0, 0, true});
+    record(Call{Call::Kind::SetupPose, -1, {}, {}, false, 0, 0, true});
     for (Track& t : tracks_)
         if (t.current && t.current->isComplete()) t.current->applying = false;
 }

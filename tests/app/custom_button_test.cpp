@@ -108,6 +108,20 @@ TEST_F(CustomButtonTest, SetSelectedShowsThePictureWithoutScaleOrCallback) {
     EXPECT_EQ(fired, 0);
 }
 
+TEST_F(CustomButtonTest, AToggleKeepsItsShownStateThroughAPress) {
+    button->setAutoSelectionEnabled(false);
+    EXPECT_FALSE(button->isSelectedShown());
+    button->setSelected(true);
+    stage.tap(centre());  // the menu selects and unselects the item around the press
+    stage.advance(0.5);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_TRUE(button->isSelectedShown());
+    EXPECT_TRUE(button->getSelectedImage()->isVisible());
+    button->setSelected(false);
+    EXPECT_FALSE(button->isSelectedShown());
+}
+
 TEST_F(CustomButtonTest, CaptionStaysCentredWhateverTheScale) {
     EXPECT_EQ(button->getCaption(), nullptr);
     button->setScale(1.5f);

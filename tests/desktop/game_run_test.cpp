@@ -86,11 +86,16 @@ const std::map<std::string, std::pair<std::string, const char*>> kOpened = {
     {"duel", {"", " StartGame tag="}},
     {"duel-training", {"", " GameTraining tag="}},
     {"duel-select", {"", " GamePlay tag="}},
+    {"flower-map", {"17", " LevelSelectionScene tag=100"}},
+    {"flower-shop", {"", " ShopScene tag=100"}},
+    {"flower-start", {"26", " LevelStartPopup tag="}},
+    {"flower-achievements", {"", " Achievement tag="}},
     {"home", {"", " HomeScene tag="}},
     {"settings", {"", " SettingLayer tag="}},
     {"rate", {"", " RateusPopup tag="}},
     {"splash", {"", " SplashScene tag="}},
     {"promotion", {"", " OtherGameAd tag="}},
+    {"gate-messages", {"", " GateUnlockMessagesPopuP tag="}},
 };
 
 TEST_F(GameRunTest, EveryRegisteredScreenOpensHeadlessAndShowsInItsShot) {
@@ -122,12 +127,12 @@ TEST_F(GameRunTest, TheGameZoneScriptTakesANewPlayerThroughEveryMiniGame) {
     ASSERT_EQ(run(o), 0) << err.str();
     size_t shots = 0;
     for (const auto& file : fs::directory_iterator(o.shotsDir)) shots += file.path().extension() == ".png";
-    EXPECT_EQ(shots, 15u);
-    // The tutorial through its last step, the catch from the map, an Arcade run scored, a grid
-    // screen's coin count written, and the XP level the script raised to.
+    EXPECT_EQ(shots, 18u);
+    // The tutorial through its last step, the catch from the map, an Arcade run scored, the life a
+    // flower level left early costs, a grid screen's coin count written, and the XP level reached.
     const std::string dump = out.str();
     for (const char* line : {"key_tutorial4=true\n", "key_wumblet_collect_1=2\n", "best_score_1_1=2\n",
-                             "game_coin=2\n", "islevels=8\n"})
+                             "lives=4\n", "game_coin=2\n", "islevels=8\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
 }
 
@@ -189,6 +194,30 @@ TEST_F(GameRunTest, AScriptedRunWithoutAStorePlaysOnAFreshOneAndLeavesThePlayers
     eng::UserDefault::open(player);
     EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("total_count_coin"), 42);
     EXPECT_EQ(eng::UserDefault::getInstance()->allValues().size(), 2u);
+}
+
+TEST_F(GameRunTest, OpeningTheGatePopupOnThePlayersOwnStoreKeepsTheirProgress) {
+    const open_screens::Entry* e = open_screens::find("gate-messages");
+    ASSERT_NE(e, nullptr);
+    const std::string own = dir + "/own.sqlite";
+    eng::UserDefault::open(own);
+    eng::UserDefault::getInstance()->setBoolForKey("user_default_created_key", true);
+    eng::UserDefault::getInstance()->setIntegerForKey("last_unlock_Level_flower", 1);  // no flower level won yet
+    eng::UserDefault::close();
+
+    Options o = options("wait 0.5\n");
+    o.store = own;
+    ASSERT_EQ(run(o, e), 0) << err.str();
+    eng::UserDefault::open(own);
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("last_unlock_Level_flower"), 1);
+    EXPECT_EQ(eng::UserDefault::getInstance()->getIntegerForKey("maps_cleared"), 0);
+    eng::UserDefault::close();
+
+    // On a fresh store the player waits at the first gate, which the sample passes open.
+    Options fresh = options("wait 0.5\n");
+    fresh.dumpStore = true;
+    ASSERT_EQ(run(fresh, e), 0) << err.str();
+    EXPECT_NE(out.str().find("last_unlock_Level_flower=15\n"), std::string::npos) << out.str();
 }
 
 TEST_F(GameRunTest, HostLogPrintsEveryHostCallAndNativeCallback) {

@@ -76,6 +76,18 @@ TEST_F(AudioTest, EffectsGetHandlesCountingUpFromOneAndAreRecorded) {
     EXPECT_EQ(audio()->playEffect("sound/pop.wav"), 1u);
 }
 
+TEST_F(AudioTest, TheRecordKeepsTheRecentCallsOfALongSession) {
+    // An hour of play makes tens of thousands of sounds; the record must not grow with them.
+    uint32_t last = 0;
+    for (int i = 0; i < 20000; ++i) last = audio()->playEffect("sound/pop.wav");
+    const std::vector<AudioCall>& calls = audio()->getCalls();
+    EXPECT_LE(calls.size(), AudioEngine::kCallRecordLimit);
+    EXPECT_GE(calls.size(), AudioEngine::kCallRecordLimit / 2);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().handle, last);
+    EXPECT_EQ(calls.front().handle, last - uint32_t(calls.size()) + 1);  // no gap among those kept
+}
+
 TEST_F(AudioTest, PauseResumeAndStopFollowEachEffectsState) {
     std::vector<std::string> backend;
     audio()->setBackend(std::make_unique<CountingBackend>(&backend));

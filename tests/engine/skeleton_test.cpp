@@ -397,3 +397,21 @@ TEST_F(SkeletonTest, AVeryShortLoopNeitherOverflowsNorFloodsItsListener) {
     EXPECT_EQ(s->getCurrent(1)->completedPasses(), INT_MAX);
     EXPECT_EQ(completes.back(), INT_MAX);
 }
+
+namespace {
+
+TEST_F(SkeletonTest, AFigureThatLivesAllSessionKeepsOnlyItsRecentCalls) {
+    // The map's avatar switches between walking and standing for a whole session.
+    SkeletonAnimation* s = flower();
+    const size_t calls = SkeletonAnimation::kHistoryLimit * 5 + 3;
+    for (size_t i = 0; i < calls; ++i) s->setAnimation(0, i % 2 ? "jump" : "idle", true);
+    s->setTimeScale(1.5f);
+    EXPECT_LE(s->getHistory().size(), 2 * SkeletonAnimation::kHistoryLimit);
+    EXPECT_GE(s->getHistory().size(), SkeletonAnimation::kHistoryLimit);
+    const std::vector<std::string> lines = s->historyLines();
+    EXPECT_EQ(lines.back(), "timeScale 1.5");
+    EXPECT_EQ(lines[lines.size() - 2], "set 0 idle loop");  // the last of the calls, i = calls - 1 (even)
+    EXPECT_EQ(currentName(s), "idle");
+}
+
+}  // namespace

@@ -18,7 +18,9 @@
 #include "flower/Board.h"
 #include "flower/Egg.h"
 #include "flower/FirstTimeHelp.h"
+#include "flower/GameOverLayer.h"
 #include "flower/GamePausePopup.h"
+#include "flower/GameWinLayer.h"
 #include "flower_stage.h"
 
 using namespace flower;
@@ -368,8 +370,45 @@ TEST_F(FirstTimeHelpTest, TheWinPopupCountsFiveMovesLeftWhateverIsLeft) {
     lift(5);
     for (int i = 0; i < 60 * 30 && !help->model.isGameWon; ++i) stage.step();
     ASSERT_TRUE(help->model.isGameWon) << "won when the last move is played, not before";
-    EXPECT_TRUE(stage.logged("Flower level 1 won: score " + std::to_string(help->model.score().currentScore) + " with 5 left"));
+    EXPECT_EQ(help->model.score().budgetLeft, 0);
+    stage.step();
+    GameWinLayer* win = stage.findType<GameWinLayer>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->movesLeft, 5);
 }
+
+TEST_F(FirstTimeHelpTest, ReplayOnLevelOneOpensTheTutorialAgainFromItsFirstStepFromEitherScene) {
+    start();
+    next();
+    next();
+    ASSERT_EQ(help->helpStep(), 3);
+    help->levelLost(1);
+    stage.step();
+    GameOverLayer* over = stage.findType<GameOverLayer>();
+    ASSERT_NE(over, nullptr);
+    over->clickReplay();
+    stage.step();
+    FirstTimeHelp* again = stage.findType<FirstTimeHelp>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, help);
+    help = again;
+    stage.advance(1.5);
+    EXPECT_EQ(help->helpStep(), 1);
+    EXPECT_EQ(message(), kStep1);
+
+    // Level 1 started from the map plays in the play scene; its REPLAY opens the tutorial too.
+    stage.run(GameScene::createScene());
+    GameScene* game = stage.findType<GameScene>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(stage.findType<FirstTimeHelp>(), nullptr);
+    stage.advance(1.0);
+    game->levelLost(1);
+    stage.step();
+    stage.findType<GameOverLayer>()->clickReplay();
+    stage.step();
+    EXPECT_NE(stage.findType<FirstTimeHelp>(), nullptr);
+}
+
 
 TEST_F(FirstTimeHelpTest, StemsJoinNeighboursBelowTheTopRowAndGoWithThem) {
     // Two flowers in the top row (never stems there), and a row the first drop makes four long.
@@ -390,4 +429,31 @@ TEST_F(FirstTimeHelpTest, StemsJoinNeighboursBelowTheTopRowAndGoWithThem) {
     EXPECT_EQ(help->model.board().flowerAt(0, 4), nullptr);
     EXPECT_EQ(egg(0, 3)->getStem(kHorizontal), nullptr);
     EXPECT_NE(egg(0, 3)->getStem(kVertical), nullptr);
+}
+
+TEST_F(FirstTimeHelpAtTheJug, TheGameOverPopupsJugChoosesTheTutorialsFreeJug) {
+    toStep7(1);
+    chooseAndConfirmTheJug();
+    for (int i = 0; i < 60 * 60 && help->model.isBusy(); ++i) stage.step();
+    next();
+    ASSERT_EQ(help->helpStep(), 10);
+    // Lost for room later on: the jug offer acts on the tutorial under the popup.
+    stage.store()->setIntegerForKey("total_count_coin", 650);
+    help->levelLost(3);
+    stage.step();
+    GameOverLayer* over = stage.findType<GameOverLayer>();
+    ASSERT_NE(over, nullptr);
+    stage.tapNode(over->offerButton);
+    stage.advance(0.4);
+    over->popupOkCall();
+    stage.advance(0.8);
+    EXPECT_EQ(stored("total_count_coin"), 50);
+    EXPECT_EQ(stored("power_hammer"), 2);
+    ASSERT_TRUE(help->isPowerChosen);
+    EXPECT_EQ(message(), kStep8);
+    EXPECT_FALSE(help->noButton->isEnabled());
+    stage.tapNode(help->yesButton);
+    stage.advance(1.0);
+    EXPECT_EQ(stored("power_hammer"), 2) << "not spent";
+    EXPECT_EQ(help->helpStep(), 10);
 }

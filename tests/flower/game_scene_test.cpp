@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CustomMenuItemImage.h"
+#include "app/TimeStamp.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/skeleton.h"
@@ -16,6 +17,7 @@
 #include "flower/LevelTables.h"
 #include "flower/ScoreBoardLayer.h"
 #include "flower_stage.h"
+#include "flower/LevelSelectionScene.h"
 
 using namespace flower;
 
@@ -192,21 +194,71 @@ TEST_F(GameSceneTest, NoRightAfterAPowerButtonLeavesTheConfirmationAway) {
     EXPECT_FALSE(game->powerArrowSprite->isVisible());
 }
 
-TEST_F(GameSceneTest, OneBackPressClosesOnlyThePausePopup) {
-    play(kSparse);
-    stage.back();
-    stage.step();
-    ASSERT_EQ(stage.findAllType<GamePausePopup>().size(), 1u);
-    EXPECT_TRUE(GamePausePopup::isGamePausePopupShow);
-    stage.back();
-    stage.step();
-    EXPECT_TRUE(stage.findAllType<GamePausePopup>().empty());
-    EXPECT_FALSE(GamePausePopup::isGamePausePopupShow) << "the scene's handler cleared it and opened none";
-    stage.back();
-    stage.step();
-    EXPECT_EQ(stage.findAllType<GamePausePopup>().size(), 1u) << "a second press opens a new one";
+TEST_F(GameSceneTest, OneBackPressClosesOnlyTheTopmostPopup) {
+    stage.store()->setIntegerForKey("power_hammer", 2);
+    enum Up { kNothing, kPause, kConfirmation };
+    const struct {
+        Up up;
+        bool pauseAfter, confirmationAfter;
+    } cases[] = {
+        {kNothing, true, false},       // the play scene opens its pause popup
+        {kPause, false, false},        // the popup closes and the scene opens no other
+        {kConfirmation, false, false}, // the power is cancelled, nothing opens
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.up));
+        play(kSparse);
+        if (c.up == kPause) {
+            game->backCall(nullptr);
+            stage.step();
+            ASSERT_EQ(stage.findAllType<GamePausePopup>().size(), 1u);
+        } else if (c.up == kConfirmation) {
+            stage.tapNode(game->hammerButton);
+            stage.advance(0.8);
+            ASSERT_TRUE(game->isConfirmShown);
+        }
+        stage.back();
+        stage.advance(0.6);
+        EXPECT_EQ(stage.findAllType<GamePausePopup>().size(), c.pauseAfter ? 1u : 0u);
+        EXPECT_EQ(GamePausePopup::isGamePausePopupShow, c.pauseAfter);
+        EXPECT_EQ(game->isConfirmShown, c.confirmationAfter);
+        EXPECT_EQ(stored("power_hammer"), 2);
+    }
     // The pause button opens no second popup while one is open.
     game->backCall(nullptr);
     stage.step();
     EXPECT_EQ(stage.findAllType<GamePausePopup>().size(), 1u);
+}
+
+TEST_F(GameSceneTest, ThePausePopupsYesLeavesForTheLevelMapWithoutTouchingLives) {
+    stage.store()->setIntegerForKey("lives", 4);
+    stamp::writeNow("last_life_time");  // the level map's lives clock starts now: it gives nothing back yet
+    play(kSparse);
+    game->backCall(nullptr);
+    stage.step();
+    GamePausePopup* pause = stage.findType<GamePausePopup>();
+    ASSERT_NE(pause, nullptr);
+    stage.tapNode(pause->yesButton);
+    stage.advance(0.5);
+    EXPECT_NE(stage.findType<LevelSelectionScene>(), nullptr);
+    EXPECT_FALSE(GamePausePopup::isGamePausePopupShow);
+    EXPECT_EQ(stored("lives"), 4);
+}
+
+TEST_F(GameSceneTest, ThePausePopupStopsATimeLevelsClockAndItsNoStartsItAgain) {
+    Common::currentLevel = 61;  // a time level of 180 s
+    stage.run(GameScene::createScene());
+    game = stage.findType<GameScene>();
+    stage.advance(5);  // the watch flies away; the clock starts after 1.5 s more
+    const int running = game->model.score().budgetLeft;
+    ASSERT_LT(running, 180);
+    game->backCall(nullptr);
+    stage.step();
+    stage.advance(4);
+    EXPECT_EQ(game->model.score().budgetLeft, running) << "paused";
+    GamePausePopup* pause = stage.findType<GamePausePopup>();
+    ASSERT_NE(pause, nullptr);
+    stage.tapNode(pause->noButton);
+    stage.advance(2.5);
+    EXPECT_LT(game->model.score().budgetLeft, running) << "the clock goes on after No";
 }

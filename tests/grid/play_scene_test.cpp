@@ -98,6 +98,16 @@ TEST(GridPlaySceneTest, TheBoardIsBuiltFromTheLevelTables) {
     EXPECT_TRUE(stage.logged("Cell--- tb 1"));
 }
 
+TEST(GridPlaySceneTest, TheCollectibleShowsItsLevelsPicture) {
+    const std::pair<int, const char*> cases[] = {{2, "wumblet2.png"}, {8, "wumblet6.png"}, {48, "wumblet5.png"}};
+    for (const auto& [level, file] : cases) {
+        GridStage stage;
+        GameScene_Nuts* play = stage.open(level);
+        ASSERT_EQ(play->collectibles.size(), 1u) << level;
+        EXPECT_EQ(picture(play->collectibles[0]->getPicture()), file) << level;
+    }
+}
+
 TEST(GridPlaySceneTest, ABombCellHoldsItsBombAndDoesNotPulse) {
     GridStage stage;
     GameScene_Nuts* play = stage.open(18);  // the bomb on cell 33
@@ -248,6 +258,8 @@ TEST(GridPlaySceneTest, ABombLosesAfterATenthOfASecondAndTheEnemyStandsStill) {
     stage.stepTo(23);
     stage.advance(0.8);
     ASSERT_FALSE(play->isGameOver()) << "the bomb under the start is quiet";
+    ASSERT_TRUE(play->cells[22]->isEnabled()) << "the bomb cell is an arrow now";
+    EXPECT_EQ(play->cells[22]->getScaleX(), 1.0f) << "and still stands still";
     const Vec2 enemyBefore = play->enemy->getPosition();
     stage.stepTo(22);
     stage.advance(0.32);  // the cell is checked 0.3 s after the confirm

@@ -95,8 +95,11 @@ TEST_F(JvmTest, ClassPathWithDotAndSlashResolvesThroughTheBridgeOnly) {
 TEST_F(JvmTest, QueriesAnswerTheConfiguredValues) {
     EXPECT_EQ(Common::getCurrentVersion(), 27);
     EXPECT_TRUE(hosttest::waitForLog("#################current version ::  27", nullptr, std::chrono::seconds(0)));
-    EXPECT_EQ(Common::getDaysSpentSinceLastEgg(true), 3);
+    // The configured days until the box is emptied; the count then starts again from 0.
     EXPECT_EQ(Common::getDaysSpentSinceLastEgg(false), 3);
+    EXPECT_EQ(Common::getDaysSpentSinceLastEgg(false), 3);
+    EXPECT_EQ(Common::getDaysSpentSinceLastEgg(true), 3);
+    EXPECT_EQ(Common::getDaysSpentSinceLastEgg(false), 0);
     const struct {
         const char* answer;
         bool available;

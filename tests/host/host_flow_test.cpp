@@ -7,8 +7,11 @@
 #include "app/GameApplication.h"
 #include "engine/files.h"
 #include "engine/label.h"
+#include "engine/menu.h"
 #include "engine/progress.h"
 #include "engine/store.h"
+#include "flower/ShopItems.h"
+#include "flower/ShopScene.h"
 #include "hub/HealthPopup.h"
 #include "hub/MapLayer.h"
 #include "hub/Shop.h"
@@ -68,6 +71,25 @@ TEST_F(JvmFlowTest, APurchaseCompletedByTheHostGrantsAndRefreshesTheOpenShop) {
     EXPECT_EQ(stage.store()->getIntegerForKey("total_count_coin"), 5040);
     EXPECT_EQ(shop->shopCoinLabel->getString(), "5040");
     EXPECT_EQ(map->coinCountLabel->getString(), "5040");
+}
+
+TEST_F(JvmFlowTest, AComboPackBoughtInTheFlowerShopIsGrantedAndShown) {
+    hosttest::setSystemProperty("host.purchaseFail", "false");
+    stage.store()->setIntegerForKey("total_count_coin", 40);
+    stage.store()->setIntegerForKey("power_bomb", 1);
+    // The shop over the world map, as the level map replaced by it leaves them.
+    stage.director()->pushScene(ShopScene::createScene());
+    stage.step();
+    auto* shop = dynamic_cast<ShopScene*>(stage.scene()->getChildByTag(ShopScene::TAG_SCREEN));
+    ASSERT_NE(shop, nullptr);
+    shop->comboItems[1]->buyBtnClicked();  // Silver: store item 1
+    ASSERT_TRUE(hosttest::waitForLog("host callback nativeUpdateGoldOrGemsOnPurchase: item 1"));
+    stepUntilQueuedWorkRan();
+    EXPECT_EQ(stage.store()->getIntegerForKey("total_count_coin"), 2040);
+    EXPECT_EQ(stage.store()->getIntegerForKey("power_bomb"), 2);
+    EXPECT_EQ(shop->goldLabel->getString(), "2040");
+    EXPECT_EQ(shop->headerIcons[5]->countLabel->getString(), "2") << "the Fountain's count";
+    EXPECT_TRUE(shop->powerItems[5]->buyButton->isEnabled()) << "2,040 gold pays for a Fountain";
 }
 
 TEST_F(JvmFlowTest, AFinishedVideoReachesTheEnergyPopup) {

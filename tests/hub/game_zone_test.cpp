@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/Common.h"
-#include "app/GameScenes.h"
 #include "engine/jni_bridge.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/progress.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+#include "flower/LevelSelectionScene.h"
 #include "grid/LevelScene.h"
 #include "hub/GameZoneLayer.h"
 #include "hub/InventryLayer.h"
@@ -268,21 +268,16 @@ TEST_F(GameZoneTest, ALockedTileDoesNothingAnOpenOnePushesItsGameOverTheMap) {
     EXPECT_TRUE(GameZoneLayer::islayerCreated);
 }
 
-TEST_F(GameZoneTest, TheFlowerTileHidesTheBannerAndPushesTheFlowerGamesScene) {
-    struct FlowerStandIn : eng::Scene {
-        const char* typeName() const override { return "FlowerStandIn"; }
-    };
-    game_scenes::provide(game_scenes::Entry::FlowerLevelMap, [] { return (eng::Scene*)eng::createWith<FlowerStandIn>(); });
+TEST_F(GameZoneTest, TheFlowerTileHidesTheBannerAndPushesTheLevelMap) {
     GameZoneLayer* z = open(11, 4);
     eng::JniBridge::clearCallLog();
     stage.tapNode(z->flowerTile);
     stage.step();
-    game_scenes::provide(game_scenes::Entry::FlowerLevelMap, nullptr);
     bool hidden = false;
     for (const eng::HostCall& call : eng::JniBridge::callLog()) hidden = hidden || call.method == "hideAdBanner";
     EXPECT_TRUE(hidden);
     EXPECT_EQ(scenes(), 2);
-    EXPECT_STREQ(stage.scene()->typeName(), "FlowerStandIn");
+    EXPECT_NE(stage.findType<LevelSelectionScene>(), nullptr);
 }
 
 TEST_F(GameZoneTest, TenVisitsToEachGameLeaveOneMapAndNoNodesBehind) {
@@ -294,6 +289,8 @@ TEST_F(GameZoneTest, TenVisitsToEachGameLeaveOneMapAndNoNodesBehind) {
     } cases[] = {
         {"grid", &GameZoneLayer::gridTile, [](const MapStage& s) { return s.findType<LevelScene>() != nullptr; }},
         {"run", &GameZoneLayer::runTile, [](const MapStage& s) { return s.findType<ModeSelectionScreen>() != nullptr; }},
+        {"flower", &GameZoneLayer::flowerTile,
+         [](const MapStage& s) { return s.findType<LevelSelectionScene>() != nullptr; }},
     };
     eng::InProcessHost::setResult(AppActivityClassName, "getCurrentVersion", "()I", 11);
     stage.store()->setIntegerForKey("islevels", 8);  // every tile open

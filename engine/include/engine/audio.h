@@ -110,6 +110,9 @@ public:
     void backgroundMusicEnded();
 
     // ---- record ----
+    /// The record holds at most this many calls; past it the oldest half goes.
+    static constexpr size_t kCallRecordLimit = 4096;
+    /// The recent calls, oldest first.
     const std::vector<AudioCall>& getCalls() const { return calls_; }
     /// Calls with this op, in order.
     std::vector<AudioCall> callsNamed(const std::string& op) const;

@@ -108,7 +108,9 @@ public:
         float value = 0;   ///< Mix: seconds; TimeScale: the scale
         bool accepted = true;  ///< false when an unknown name or track left everything unchanged
     };
+    /// The calls in order; past 2 x kHistoryLimit calls the oldest kHistoryLimit are dropped.
     const std::vector<Call>& getHistory() const { return history_; }
+    static constexpr size_t kHistoryLimit = 4096;
     void clearHistory() { history_.clear(); }
     /// The history as text lines, e.g. "set 0 jump", "add 0 stand loop delay 0.5", "mix a b 0.2",
     /// "timeScale 1.8", "setupPose"; a refused call ends in " (refused)".
@@ -164,6 +166,7 @@ private:
     float timeScale_ = 1;
     Track tracks_[kMaxTracks];
     std::vector<Call> history_;
+    void record(Call call);
     Listener listener_;
     std::vector<Event> pending_;
 };

@@ -10,7 +10,7 @@ import java.util.List;
  * from system properties, read on every call so a running VM can be reconfigured:
  *
  *   host.version          getCurrentVersion() (11)
- *   host.days             getDaysSpentSinceLastEgg(..) (0)
+ *   host.days             getDaysSpentSinceLastEgg(..) until the first reset of this run (0)
  *   host.rewardAvailable  isRewardVideoAvailable() (1)
  *   host.admobShowing     isCurrentlyAdMobShowing() (0)
  *   host.rewardComplete   showRewardedVideo() completes the video (true)
@@ -23,6 +23,8 @@ import java.util.List;
 public final class AppActivity {
     private static final List<String> calls = new ArrayList<>();
     private static boolean nativeLibraryLoaded;
+    /** When the daily gold box was last emptied in this run; -1 before the first reset. */
+    private static long eggResetMillis = -1;
 
     static {
         loadNativeLibrary();
@@ -115,10 +117,22 @@ public final class AppActivity {
         return intProperty("host.version", 11);
     }
 
-    /** The configured day count, whatever the reset flag (1 or 0) asks. */
+    /**
+     * Whole days since the daily gold box was last emptied: host.days until the game first
+     * restarts the count (reset 1), then whole days of this host's clock since the last restart.
+     * A reset call answers the count it ends.
+     */
     public static int getDaysSpentSinceLastEgg(int reset) {
         record("getDaysSpentSinceLastEgg", reset);
-        return intProperty("host.days", 0);
+        synchronized (AppActivity.class) {
+            long now = System.currentTimeMillis();
+            int days = eggResetMillis < 0 ? intProperty("host.days", 0)
+                                          : (int) Math.min(Integer.MAX_VALUE, (now - eggResetMillis) / 86_400_000L);
+            if (reset == 1) {
+                eggResetMillis = now;
+            }
+            return days;
+        }
     }
 
     public static void startVibration() {

@@ -1,0 +1,45 @@
+#pragma once
+// Small look helpers the flower screens share: their two fonts, outlined captions, image buttons
+// with captions, glows and the heart effect.
+
+#include <string>
+
+#include "engine/base.h"
+#include "engine/menu.h"
+
+namespace eng {
+class Label;
+class Node;
+class SkeletonAnimation;
+class Sprite;
+}  // namespace eng
+
+class CustomMenuItemImage;
+
+namespace flower {
+
+constexpr const char* kObelix = "ObelixPro-cyr.ttf";
+constexpr const char* kComic = "ComicSansMSBold_2266.ttf";
+
+/// A TTF label in a text colour, with an outline when `outlineWidth` > 0.
+eng::Label* caption(const std::string& text, const char* font, float size, eng::Color4B colour,
+                    eng::Color4B outline = eng::Color4B(0, 0, 0, 255), float outlineWidth = 0);
+/// An image button of one picture for its normal and selected states.
+CustomMenuItemImage* imageButton(const std::string& picture, eng::MenuItem::Callback callback);
+/// A caption on a button at fractions (fx, fy) of its size, drawn above its picture.
+eng::Label* addButtonCaption(eng::Node* button, const std::string& text, const char* font, float size,
+                             eng::Color4B colour, eng::Color4B outline, float outlineWidth, float fx = 0.5f,
+                             float fy = 0.5f);
+/// The "achievement bg.png" panel of the shop and the achievements at `at` in `parent`, with its
+/// white title at the top.
+eng::Sprite* addTitledPanel(eng::Node* parent, const eng::Vec2& at, const std::string& title);
+/// A "buttons_glow.png" glow centred at `at` in `parent`, drawn behind what is added after it.
+eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z = 0);
+/// The heart effect ("Heart Effect" skeleton at scale 2, its animation once).
+eng::SkeletonAnimation* heartEffect(float timeScale = 1.0f);
+/// Pulses a node `times` times: to scale `peak` in `leg` seconds and back to 1 in `leg` seconds.
+void pulse(eng::Node* node, int times, float peak, float leg);
+/// "%d" of a number.
+std::string num(int value);
+
+}  // namespace flower

@@ -18,6 +18,10 @@ using namespace flower;
 
 namespace {
 Direction directionOf(int d) { return d == 0 ? kHorizontal : kVertical; }
+// A cell of the board that is no hole and holds a flower.
+bool holdsFlower(const BoardModel& b, int r, int c) {
+    return BoardModel::inside(r, c) && b.cell(r, c).type != kHoleCell && !b.cell(r, c).isEmpty();
+}
 }  // namespace
 
 EggsSequence* FirstTimeHelp::markerAt(int row, int column) const {
@@ -30,17 +34,14 @@ EggsSequence* FirstTimeHelp::markerAt(int row, int column) const {
 void FirstTimeHelp::addStemsIfNecessary() {
     eng::log("Add Stem Function Start");
     const BoardModel& b = model.board();
-    auto holdsFlower = [&](int r, int c) {
-        return BoardModel::inside(r, c) && b.cell(r, c).type != kHoleCell && !b.cell(r, c).isEmpty();
-    };
     // The top row gets none.
     for (int r = 0; r < kRows - 1; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (!holdsFlower(r, c)) continue;
+            if (!holdsFlower(b, r, c)) continue;
             Egg* egg = eggOf(b.cell(r, c).flower);
             if (!egg) continue;
-            if (holdsFlower(r, c + 1)) egg->createStem(kHorizontal, stemsNode);
-            if (holdsFlower(r + 1, c)) egg->createStem(kVertical, stemsNode);
+            if (holdsFlower(b, r, c + 1)) egg->createStem(kHorizontal, stemsNode);
+            if (holdsFlower(b, r + 1, c)) egg->createStem(kVertical, stemsNode);
         }
     }
     eng::log("Add Stem Function End");
@@ -48,15 +49,12 @@ void FirstTimeHelp::addStemsIfNecessary() {
 
 void FirstTimeHelp::removeStemsIfNecessary() {
     const BoardModel& b = model.board();
-    auto holdsFlower = [&](int r, int c) {
-        return BoardModel::inside(r, c) && b.cell(r, c).type != kHoleCell && !b.cell(r, c).isEmpty();
-    };
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             Egg* egg = b.cell(r, c).isEmpty() ? nullptr : eggOf(b.cell(r, c).flower);
             if (!egg) continue;
-            if (egg->getStem(kHorizontal) && !holdsFlower(r, c + 1)) egg->removeStem(kHorizontal);
-            if (egg->getStem(kVertical) && !holdsFlower(r + 1, c)) egg->removeStem(kVertical);
+            if (egg->getStem(kHorizontal) && !holdsFlower(b, r, c + 1)) egg->removeStem(kHorizontal);
+            if (egg->getStem(kVertical) && !holdsFlower(b, r + 1, c)) egg->removeStem(kVertical);
         }
     }
 }

@@ -19,6 +19,8 @@ std::array<Factory, 4>& factories() {
 
 void provide(Entry entry, Factory factory) { factories()[size_t(entry)] = factory; }
 
+Factory provided(Entry entry) { return factories()[size_t(entry)]; }
+
 eng::Scene* make(Entry entry) {
     Factory factory = factories()[size_t(entry)];
     if (!factory) {

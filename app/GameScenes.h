@@ -20,6 +20,8 @@ using Factory = eng::Scene* (*)();
 
 /// Sets (or replaces) the factory of an entry.
 void provide(Entry entry, Factory factory);
+/// The factory an entry has now; null when no game provides it.
+Factory provided(Entry entry);
 /// A new scene of the entry; null, with a log line, when no game provides it.
 eng::Scene* make(Entry entry);
 /// Replaces the running scene with a new scene of the entry; false (and nothing changes) when

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/store.h"
+
 namespace open_screens {
 namespace {
 std::map<std::string, Entry>& registry() {
@@ -10,6 +12,13 @@ std::map<std::string, Entry>& registry() {
     return entries;
 }
 }  // namespace
+
+void afterTheMapTutorial() {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    for (const char* key : {"key_tutorial1", "key_tutorial2", "key_tutorial3"}) store->setBoolForKey(key, true);
+    store->setIntegerForKey("charactors", 1);
+    store->setIntegerForKey("numberOfBalls", 2);
+}
 
 void add(Entry entry) {
     std::string name = entry.name;

@@ -55,6 +55,10 @@ inline Entry mayQuit(Entry entry) {
     return entry;
 }
 
+/// What a player who reaches the map's overlays has done: the avatar chosen, the tutorial catch made
+/// with one of its three balls, the walking bubble closed (a `prepare` for entries past the tour).
+void afterTheMapTutorial();
+
 struct Registrar {
     explicit Registrar(Entry entry) { add(std::move(entry)); }
 };

@@ -229,10 +229,17 @@ void TSimpleGestureRecognizer::delayedTapTimer() {
 }
 
 void TSimpleGestureRecognizer::onTouchCancelled(eng::Touch* touch, eng::Event*) {
+    // As a lift that reports nothing: the gestures the finger took part in end with it, so the
+    // next ones get ids and centres of their own.
     if (touch == first_.touch.get()) {
         first_.touch.reset();
         longPressPending_ = false;
+        pan_.reset();
     } else if (touch == second_.touch.get()) {
         second_.touch.reset();
+    } else {
+        return;
     }
+    pinch_.reset();
+    rotation_.reset();
 }

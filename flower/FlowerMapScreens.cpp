@@ -28,6 +28,12 @@ void reachLevel(int newest) {
     }
 }
 
+// The player reached the flower game through the game zone, past every bubble of the map's tutorial.
+void pastTheMapTutorial() {
+    open_screens::afterTheMapTutorial();
+    eng::UserDefault::getInstance()->setBoolForKey("key_tutorial4", true);
+}
+
 // The game zone pushes the level map over the world map.
 LevelSelectionScene* openLevelMap() {
     eng::Scene* scene = LevelSelectionScene::createScene();
@@ -45,7 +51,8 @@ open_screens::Entry fromLevelMap(const char* name, const char* what, void (Level
                 }
                 (map->*button)(nullptr);
                 return true;
-            }};
+            },
+            pastTheMapTutorial};
 }
 
 const open_screens::Registrar kShop(fromLevelMap("flower-shop", "the flower power shop, from the level map",
@@ -68,7 +75,8 @@ const open_screens::Registrar kStart(
          LevelSelectionScene::isLevelClick = true;
          map->gameSceneCall();
          return true;
-     }});
+     },
+     pastTheMapTutorial});
 
 const open_screens::Registrar kMap(
     {"flower-map", "N", "the flower level map (=N: as a player who has reached level N, 1..50)",
@@ -79,6 +87,7 @@ const open_screens::Registrar kMap(
              reachLevel(newest);
          }
          return openLevelMap() != nullptr;
-     }});
+     },
+     pastTheMapTutorial});
 
 }  // namespace

@@ -15,15 +15,6 @@ MapLayer* runningMap(std::string& error) {
     return map;
 }
 
-// A player reaches the map's overlays after the tour: the avatar chosen, the tutorial catch made
-// with one of its three balls, the walking bubble closed.
-void afterTheTutorial() {
-    eng::UserDefault* store = eng::UserDefault::getInstance();
-    for (const char* key : {"key_tutorial1", "key_tutorial2", "key_tutorial3"}) store->setBoolForKey(key, true);
-    store->setIntegerForKey("charactors", 1);
-    store->setIntegerForKey("numberOfBalls", 2);
-}
-
 /// An entry that opens an overlay through the running map.
 open_screens::Entry overMap(std::string name, std::string what, void (*open)(MapLayer&)) {
     return {std::move(name), "", std::move(what),
@@ -33,7 +24,7 @@ open_screens::Entry overMap(std::string name, std::string what, void (*open)(Map
                 open(*map);
                 return true;
             },
-            afterTheTutorial};
+            open_screens::afterTheMapTutorial};
 }
 
 const open_screens::Registrar kMap({"map", "", "the world map (what the game starts on)",
@@ -63,6 +54,6 @@ const open_screens::Registrar kCatch({"catch", "KIND", "the catch of a monster k
                                           map->openCatch(kind);
                                           return true;
                                       },
-                                      afterTheTutorial});
+                                      open_screens::afterTheMapTutorial});
 
 }  // namespace

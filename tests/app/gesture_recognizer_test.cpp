@@ -355,6 +355,52 @@ TEST_F(GestureTest, AThirdFingerAndACancelledFingerAreLetGo) {
     EXPECT_EQ(handler.of("tap").size(), 1u);
 }
 
+TEST_F(GestureTest, CancelledFingersEndTheirGesturesSoTheNextOnesStartAfresh) {
+    // A pinch and a turn over there, then both fingers cancelled (the app sent to the background).
+    down({200, 300}, 0);
+    down({300, 300}, 1);
+    move({190, 300}, 0);
+    move({340, 300}, 1);
+    ASSERT_EQ(handler.of("pinch").size(), 1u);
+    ASSERT_EQ(handler.of("rotation").size(), 1u);
+    const int pinchId = handler.of("pinch")[0].id, rotationId = handler.of("rotation")[0].id;
+    stage.touchCancel({190, 300}, 0);
+    stage.touchCancel({340, 300}, 1);
+    stage.step();
+
+    // Two fingers spreading straight apart elsewhere: a new pinch at their own midpoint, and no turn
+    // about it.
+    handler.seen.clear();
+    down({500, 700}, 2);
+    down({600, 700}, 3);
+    move({475, 700}, 2);
+    move({625, 700}, 3);
+    const auto pinches = handler.of("pinch");
+    ASSERT_EQ(pinches.size(), 1u);
+    EXPECT_EQ(pinches[0].id, pinchId + 1);
+    EXPECT_EQ(pinches[0].location, Vec2(550, 700));
+    EXPECT_FLOAT_EQ(pinches[0].value, 1.5f);
+    const auto turns = handler.of("rotation");
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(turns[0].id, rotationId + 1);
+    EXPECT_EQ(turns[0].location, Vec2(550, 700));
+    EXPECT_NEAR(turns[0].value, 0, 1e-3);
+    up({625, 700}, 3);
+    up({475, 700}, 2);
+
+    // A drag after a cancelled drag is a pan of its own.
+    handler.seen.clear();
+    down({100, 100});
+    move({120, 100});
+    const int panId = handler.of("pan")[0].id;
+    stage.touchCancel({120, 100});
+    stage.step();
+    down({400, 100});
+    move({420, 100});
+    ASSERT_EQ(handler.of("pan").size(), 2u);
+    EXPECT_EQ(handler.of("pan")[1].id, panId + 1);
+}
+
 TEST_F(GestureTest, SwitchedOffGesturesAreNotReported) {
     TSimpleGestureRecognizer& r = recognizer();
     r.setLongPressEnabled(false);

@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/progress.h"
+#include "engine/scroll_view.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "flower/LevelSelectionScene.h"
@@ -66,7 +67,11 @@ TileSeen seen(eng::MenuItem* tile, eng::Label* prompt, eng::ProgressTimer* bar) 
         EXPECT_EQ(lock->getPosition(), eng::Vec2(115, 115)) << "centred on the tile";
         if (!lock->getChildren().empty()) {
             auto* door = dynamic_cast<eng::Sprite*>(lock->getChildren().front());
-            if (door) s.doorPicture = door->getFileName();
+            if (door) {
+                s.doorPicture = door->getFileName();
+                const eng::Size picture = lock->getContentSize();
+                EXPECT_EQ(door->getPosition(), eng::Vec2(picture.width / 2, picture.height / 2)) << "centred on the lock";
+            }
         }
     }
     return s;
@@ -224,6 +229,18 @@ TEST_F(GameZoneTest, TheBottomBarAndTheBackKeyCloseIt) {
     stage.back();  // nothing open: the map stays
     EXPECT_EQ(stage.map(), map);
     EXPECT_FALSE(stage.director()->isQuitRequested());
+}
+
+TEST_F(GameZoneTest, AFingerHeldOnTheOverlayDoesNotWalkTheMapUnderIt) {
+    ASSERT_NE(open(11, 1), nullptr);
+    const eng::Vec2 offset = map->mapScroll->getContentOffset();
+    stage.touchDown({620, 420});  // beside the flower plate's bar, on no tile
+    stage.step();
+    stage.advance(1);
+    stage.touchUp({620, 420});
+    stage.advance(0.5);
+    EXPECT_EQ(map->mapScroll->getContentOffset(), offset);
+    EXPECT_NE(zone(), nullptr);
 }
 
 TEST_F(GameZoneTest, TheBackKeyClosesTheWheelBeforeTheGameZone) {

@@ -14,7 +14,11 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "home_stage.h"
+#include "flower/LevelSelectionScene.h"
+#include "grid/HelpLevel.h"
+#include "grid/LevelScene.h"
 #include "hub/RateusPopup.h"
+#include "run/ModeSelectionScreen.h"
 
 using eng::Vec2;
 using eng::test::HomeStage;
@@ -174,6 +178,38 @@ TEST_F(HomeSceneTest, AnOptionWhoseGameIsMissingLeavesTheHomeScreen) {
     stage.step();
     EXPECT_EQ(stage.home(), home);
     EXPECT_TRUE(stage.logged("No scene for the grid level list"));
+}
+
+// The home stage stands in for the games' scenes only while it lives: a test that runs after it in
+// the same process opens the real games.
+TEST(HomeStageLifetime, TheGamesScenesAreTheRealOnesAgainOnceAHomeStageEnds) {
+    {
+        HomeStage earlier;
+        game_scenes::provide(game_scenes::Entry::GridLevelList, &eng::test::StandInScene::make);
+        earlier.runHome();
+    }
+    eng::test::MapStage stage;
+    const struct {
+        const char* name;
+        game_scenes::Entry entry;
+        bool (*opened)(const eng::test::MapStage&);
+    } cases[] = {
+        {"grid list", game_scenes::Entry::GridLevelList,
+         [](const eng::test::MapStage& s) { return s.findType<LevelScene>() != nullptr; }},
+        {"grid tutorial", game_scenes::Entry::GridTutorial,
+         [](const eng::test::MapStage& s) { return s.findType<HelpLevel>() != nullptr; }},
+        {"flower map", game_scenes::Entry::FlowerLevelMap,
+         [](const eng::test::MapStage& s) { return s.findType<LevelSelectionScene>() != nullptr; }},
+        {"run modes", game_scenes::Entry::RunModeScreen,
+         [](const eng::test::MapStage& s) { return s.findType<ModeSelectionScreen>() != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.runMap();
+        ASSERT_TRUE(game_scenes::replaceRunningScene(c.entry));
+        stage.step(2);
+        EXPECT_TRUE(c.opened(stage));
+    }
 }
 
 TEST_F(HomeSceneTest, SocialButtonsSendTheirEventAndOpenTheirPage) {

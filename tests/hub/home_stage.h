@@ -3,6 +3,7 @@
 // in-process host, both sound switches on, no game scenes provided and the popup flag clear.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,27 @@
 
 namespace eng::test {
 
+constexpr game_scenes::Entry kGameSceneEntries[] = {game_scenes::Entry::GridLevelList, game_scenes::Entry::GridTutorial,
+                                                    game_scenes::Entry::FlowerLevelMap, game_scenes::Entry::RunModeScreen};
+
 inline void withoutGameScenes() {
-    for (auto e : {game_scenes::Entry::GridLevelList, game_scenes::Entry::GridTutorial,
-                   game_scenes::Entry::FlowerLevelMap, game_scenes::Entry::RunModeScreen})
-        game_scenes::provide(e, nullptr);
+    for (auto e : kGameSceneEntries) game_scenes::provide(e, nullptr);
 }
 
+/// Without the games' scenes while it lives (a test provides stand-ins); the games' own come back
+/// when it ends, so later tests in the process meet the real ones.
 class HomeStage : public Stage {
 public:
     HomeStage() : Stage(assetOptions()) {
         FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
         SoundController::isEffectOn = SoundController::isBackgroundOn = true;
         SettingLayer::isSettingShow = false;
+        for (size_t i = 0; i < std::size(kGameSceneEntries); ++i) saved_[i] = game_scenes::provided(kGameSceneEntries[i]);
         withoutGameScenes();
     }
-    ~HomeStage() { withoutGameScenes(); }
+    ~HomeStage() {
+        for (size_t i = 0; i < std::size(kGameSceneEntries); ++i) game_scenes::provide(kGameSceneEntries[i], saved_[i]);
+    }
 
     /// Runs a new home screen and steps past the buttons' slide-in.
     HomeScene* runHome() {
@@ -55,6 +62,9 @@ public:
         tapNode(button);
         advance(0.35);
     }
+
+private:
+    game_scenes::Factory saved_[std::size(kGameSceneEntries)] = {};
 };
 
 /// A scene standing in for a game's first screen.

@@ -10,7 +10,7 @@
 namespace runner {
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = MixerAudioBackend::kChannels;
 // The effect handle each mixer channel plays (0: none). The mixer thread reads it when a channel ends.
 std::atomic<uint32_t> g_channelHandle[kChannels];
 // Set while the engine itself stops or replaces the music, so only a natural end is reported.
@@ -90,7 +90,7 @@ void MixerAudioBackend::playEffect(uint32_t handle, const std::string& path, boo
     const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0 || ch >= kChannels) return;  // every channel busy: this one stays silent
     g_channelHandle[ch] = handle;
-    gains_[handle] = gain;
+    gains_[size_t(ch)] = gain;
     Mix_Volume(ch, mixVolume(gain * effectsVolume_));
     const float p = std::clamp(pan, -1.0f, 1.0f);
     Mix_SetPanning(ch, Uint8(std::lround(254 * std::min(1.0f, 1 - p))),
@@ -98,7 +98,6 @@ void MixerAudioBackend::playEffect(uint32_t handle, const std::string& path, boo
 }
 
 void MixerAudioBackend::stopEffect(uint32_t handle) {
-    gains_.erase(handle);
     const int ch = channelOf(handle);
     if (ch < 0) return;
     g_channelHandle[ch] = 0;
@@ -115,11 +114,8 @@ void MixerAudioBackend::resumeEffect(uint32_t handle) {
 
 void MixerAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        const uint32_t h = g_channelHandle[ch];
-        auto it = gains_.find(h);
-        if (h != 0 && it != gains_.end()) Mix_Volume(ch, mixVolume(it->second * volume));
-    }
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (g_channelHandle[ch] != 0) Mix_Volume(ch, mixVolume(gains_[size_t(ch)] * volume));
 }
 
 void MixerAudioBackend::playMusic(const std::string& path, bool loop) {

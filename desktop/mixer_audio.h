@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,6 +16,9 @@ namespace runner {
 
 class MixerAudioBackend : public eng::AudioBackend {
 public:
+    /// Effects that sound at once; one more stays silent.
+    static constexpr int kChannels = 32;
+
     /// Opens the audio device; null (logged) when there is none.
     static std::unique_ptr<MixerAudioBackend> open();
     ~MixerAudioBackend() override;
@@ -40,7 +43,7 @@ private:
     static void musicFinished();
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // null: could not be loaded
-    std::map<uint32_t, float> gains_;                     // live handles -> their gain
+    std::array<float, kChannels> gains_{};                // each channel's effect's own gain
     float effectsVolume_ = 1;
     Mix_Music* music_ = nullptr;
 };

@@ -28,8 +28,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 AudioCall& AudioEngine::record(const char* op, uint32_t handle) {
     // The record keeps the recent calls only: a long session plays sounds without end.
-    if (calls_.size() >= kCallRecordLimit)
-        calls_.erase(calls_.begin(), calls_.begin() + std::ptrdiff_t(kCallRecordLimit / 2));
+    while (calls_.size() >= kCallRecordLimit) calls_.pop_front();
     AudioCall call;
     call.op = op;
     call.handle = handle;
@@ -57,9 +56,23 @@ uint32_t AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     call.path = FileUtils::getInstance()->fullPathForFilename(file);
     uint32_t handle = nextHandle_++;
     call.handle = handle;
-    effects_[handle] = State::Playing;
+    if (effects_.size() >= kMaxLiveEffects) endOldestEffect();
+    effects_[handle] = Live{State::Playing, loop};
     backend_->playEffect(handle, call.path, loop, pitch, pan, gain);
     return handle;
+}
+
+void AudioEngine::endOldestEffect() {
+    auto oldest = effects_.begin();
+    for (auto it = effects_.begin(); it != effects_.end(); ++it)
+        if (!it->second.loop) {
+            oldest = it;
+            break;
+        }
+    if (oldest == effects_.end()) return;
+    const uint32_t handle = oldest->first;
+    effects_.erase(oldest);
+    backend_->stopEffect(handle);
 }
 
 void AudioEngine::stopEffect(uint32_t handle) {
@@ -70,16 +83,16 @@ void AudioEngine::stopEffect(uint32_t handle) {
 void AudioEngine::pauseEffect(uint32_t handle) {
     record("pauseEffect", handle);
     auto it = effects_.find(handle);
-    if (it == effects_.end() || it->second != State::Playing) return;
-    it->second = State::Paused;
+    if (it == effects_.end() || it->second.state != State::Playing) return;
+    it->second.state = State::Paused;
     backend_->pauseEffect(handle);
 }
 
 void AudioEngine::resumeEffect(uint32_t handle) {
     record("resumeEffect", handle);
     auto it = effects_.find(handle);
-    if (it == effects_.end() || it->second != State::Paused) return;
-    it->second = State::Playing;
+    if (it == effects_.end() || it->second.state != State::Paused) return;
+    it->second.state = State::Playing;
     backend_->resumeEffect(handle);
 }
 
@@ -93,8 +106,8 @@ void AudioEngine::stopAllEffects() {
 void AudioEngine::pauseAllEffects() {
     record("pauseAllEffects");
     for (auto& e : effects_)
-        if (e.second == State::Playing) {
-            e.second = State::Paused;
+        if (e.second.state == State::Playing) {
+            e.second.state = State::Paused;
             backend_->pauseEffect(e.first);
         }
 }
@@ -102,8 +115,8 @@ void AudioEngine::pauseAllEffects() {
 void AudioEngine::resumeAllEffects() {
     record("resumeAllEffects");
     for (auto& e : effects_)
-        if (e.second == State::Paused) {
-            e.second = State::Playing;
+        if (e.second.state == State::Paused) {
+            e.second.state = State::Playing;
             backend_->resumeEffect(e.first);
         }
 }
@@ -118,7 +131,7 @@ void AudioEngine::effectEnded(uint32_t handle) { effects_.erase(handle); }
 
 AudioEngine::State AudioEngine::getEffectState(uint32_t handle) const {
     auto it = effects_.find(handle);
-    return it == effects_.end() ? State::None : it->second;
+    return it == effects_.end() ? State::None : it->second.state;
 }
 
 std::vector<uint32_t> AudioEngine::getLiveEffects() const {

@@ -15,6 +15,8 @@ namespace {
 Application* g_application = nullptr;
 Application::GLContextAttrs g_glAttrs;
 Director* g_director = nullptr;
+// Room for this many draw commands stays in the frame's list whatever the frames draw.
+constexpr size_t kKeptDrawCommands = 256;
 }  // namespace
 
 Application::Application() {
@@ -285,6 +287,10 @@ void Director::mainLoop(float dt) {
     }
     lastList_.clear();  // 7
     visitScene(lastList_);
+    // A busy screen's frames leave their room in the list; a much smaller frame gives it back, so a
+    // quiet screen after a busy one does not hold the busy one's memory all session.
+    if (lastList_.commands.capacity() > kKeptDrawCommands && lastList_.commands.capacity() > 4 * lastList_.size())
+        lastList_.commands.shrink_to_fit();
     if (observer_) observer_(lastList_);
     ReleasePool::instance().drain();  // 8
     actions_.stopActionsOfUnheldNodes();

@@ -13,8 +13,6 @@
 namespace eng {
 namespace {
 
-constexpr size_t kCallLogLimit = 4096;
-
 std::atomic<JavaVM*> gVm{nullptr};
 
 struct CallLogState {
@@ -30,7 +28,7 @@ void record(const HostCall& call) {
     CallLogState& s = callLogState();
     std::lock_guard<std::mutex> lock(s.m);
     s.calls.push_back(call);
-    while (s.calls.size() > kCallLogLimit) s.calls.pop_front();
+    while (s.calls.size() > JniBridge::kCallLogLimit) s.calls.pop_front();
 }
 
 struct TraceState {

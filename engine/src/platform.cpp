@@ -18,7 +18,7 @@ std::unique_ptr<SocialPlugin>& socialInstance() {
 uint64_t g_socialGeneration = 0;
 
 struct PlatformState {
-    std::vector<MessageBoxCall> messageBoxes;
+    std::deque<MessageBoxCall> messageBoxes;
     std::function<void(const std::string&, const std::string&)> messageBoxHandler;
     std::string language = "en";
 };
@@ -51,40 +51,48 @@ void SocialPlugin::appRequest(Params params, ResultCallback callback) {
         request.result = std::move(scripted_.front());
         scripted_.pop_front();
     } else {
-        request.result = Result{0, "{\"request\":\"" + std::to_string(requests_.size() + 1) + "\"}", 1};
+        request.result = Result{0, "{\"request\":\"" + std::to_string(requestCount() + 1) + "\"}", 1};
     }
-    int frames = std::max(1, request.result.frames);
+    Result result = request.result;
+    result.frames = std::max(1, result.frames);
+    // A session makes requests without end: the record keeps the recent ones.
+    while (requests_.size() >= kRequestRecordLimit) {
+        requests_.pop_front();
+        ++dropped_;
+    }
     requests_.push_back(std::move(request));
     ++pending_;
-    deliverLater(requests_.size() - 1, frames, std::move(callback), g_socialGeneration);
+    deliverLater(requestCount() - 1, std::move(result), std::move(callback), g_socialGeneration);
 }
 
-void SocialPlugin::deliverLater(size_t index, int frames, ResultCallback callback, uint64_t generation) {
-    // Posted from the engine thread, each hop runs on the following frame.
-    Director::getInstance()->runOnEngineThread([index, frames, callback = std::move(callback), generation]() mutable {
+void SocialPlugin::deliverLater(size_t number, Result result, ResultCallback callback, uint64_t generation) {
+    // Posted from the engine thread, each hop runs on the following frame. The result travels with
+    // the request, so one the record has dropped meanwhile still arrives.
+    Director::getInstance()->runOnEngineThread([number, result = std::move(result), callback = std::move(callback),
+                                                generation]() mutable {
         if (generation != g_socialGeneration || !socialInstance()) return;
         SocialPlugin* self = socialInstance().get();
-        if (frames > 1) {
-            self->deliverLater(index, frames - 1, std::move(callback), generation);
+        if (result.frames > 1) {
+            --result.frames;
+            self->deliverLater(number, std::move(result), std::move(callback), generation);
             return;
         }
-        Request& r = self->requests_[index];
-        r.delivered = true;
+        if (number >= self->dropped_) self->requests_[number - self->dropped_].delivered = true;
         --self->pending_;
-        const int code = r.result.code;
-        const std::string text = r.result.text;
-        if (callback) callback(code, text);
+        if (callback) callback(result.code, result.text);
     });
 }
 
 // ---------------------------------------------------------------- message box and language
 
 void MessageBox(const std::string& text, const std::string& title) {
-    platform().messageBoxes.push_back(MessageBoxCall{text, title});
+    auto& boxes = platform().messageBoxes;
+    while (boxes.size() >= kMessageBoxRecordLimit) boxes.pop_front();
+    boxes.push_back(MessageBoxCall{text, title});
     if (auto handler = platform().messageBoxHandler) handler(text, title);
 }
 
-const std::vector<MessageBoxCall>& getMessageBoxes() { return platform().messageBoxes; }
+const std::deque<MessageBoxCall>& getMessageBoxes() { return platform().messageBoxes; }
 void clearMessageBoxes() { platform().messageBoxes.clear(); }
 
 void setMessageBoxHandler(std::function<void(const std::string&, const std::string&)> handler) {

@@ -117,11 +117,11 @@ TEST_F(InProcessHostTest, HandlerMayCallTheHostAgain) {
     EXPECT_EQ(log[1].method, "inner");
 }
 
-TEST_F(InProcessHostTest, CallLogKeepsTheNewest4096Calls) {
+TEST_F(InProcessHostTest, CallLogKeepsTheNewestCalls) {
     for (int k = 0; k < 5000; ++k) JniBridge::callStaticVoid(kHost, "showInterstitialAd", "(I)V", {k});
     const auto log = JniBridge::callLog();
-    ASSERT_EQ(log.size(), 4096u);
-    EXPECT_EQ(log.front().args.at(0).i, 5000 - 4096);
+    ASSERT_EQ(log.size(), JniBridge::kCallLogLimit);
+    EXPECT_EQ(log.front().args.at(0).i, 5000 - int(JniBridge::kCallLogLimit));
     EXPECT_EQ(log.back().args.at(0).i, 4999);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/media_fixtures.h"
 #include "support/stage.h"
 
@@ -80,9 +82,8 @@ TEST_F(AudioTest, TheRecordKeepsTheRecentCallsOfALongSession) {
     // An hour of play makes tens of thousands of sounds; the record must not grow with them.
     uint32_t last = 0;
     for (int i = 0; i < 20000; ++i) last = audio()->playEffect("sound/pop.wav");
-    const std::vector<AudioCall>& calls = audio()->getCalls();
-    EXPECT_LE(calls.size(), AudioEngine::kCallRecordLimit);
-    EXPECT_GE(calls.size(), AudioEngine::kCallRecordLimit / 2);
+    const auto& calls = audio()->getCalls();
+    EXPECT_EQ(calls.size(), AudioEngine::kCallRecordLimit);  // the most recent, however long the session
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back().handle, last);
     EXPECT_EQ(calls.front().handle, last - uint32_t(calls.size()) + 1);  // no gap among those kept
@@ -128,6 +129,32 @@ TEST_F(AudioTest, PauseResumeAndStopFollowEachEffectsState) {
     audio()->stopAllEffects();
     EXPECT_TRUE(audio()->getLiveEffects().empty());
     EXPECT_EQ(audio()->playEffect("sound/pop.wav"), 5u);  // handles never repeat
+}
+
+TEST_F(AudioTest, AnEffectPastTheVoiceLimitEndsTheOldestThatDoesNotLoop) {
+    // The silent backend never reports an end: without the limit an hour of taps keeps every sound live.
+    std::vector<std::string> backend;
+    audio()->setBackend(std::make_unique<CountingBackend>(&backend));
+    const uint32_t loop = audio()->playEffect("sound/pop.wav", true);
+    std::vector<uint32_t> shots;
+    for (int i = 0; i < 1000; ++i) shots.push_back(audio()->playEffect("sound/pop.wav"));
+    const std::vector<uint32_t> live = audio()->getLiveEffects();
+    ASSERT_EQ(live.size(), AudioEngine::kMaxLiveEffects);
+    EXPECT_EQ(live.front(), loop);  // the loop keeps its voice
+    EXPECT_EQ(live.back(), shots.back());
+    EXPECT_EQ(live[1], shots[shots.size() - AudioEngine::kMaxLiveEffects + 1]);
+    EXPECT_EQ(audio()->getEffectState(shots.front()), State::None);
+    EXPECT_EQ(std::count(backend.begin(), backend.end(), "stop " + std::to_string(shots.front())), 1);
+    audio()->stopEffect(shots.front());  // already ended: nothing reaches the backend
+    EXPECT_EQ(std::count(backend.begin(), backend.end(), "stop " + std::to_string(shots.front())), 1);
+
+    // When every live effect loops, the oldest loop gives its voice up.
+    audio()->stopAllEffects();
+    std::vector<uint32_t> loops;
+    for (size_t i = 0; i <= AudioEngine::kMaxLiveEffects; ++i) loops.push_back(audio()->playEffect("sound/pop.wav", true));
+    EXPECT_EQ(audio()->getEffectState(loops.front()), State::None);
+    EXPECT_TRUE(audio()->isEffectPlaying(loops[1]));
+    EXPECT_TRUE(audio()->isEffectPlaying(loops.back()));
 }
 
 TEST_F(AudioTest, BackgroundMusicIsOneChannelThatPlaysPausesAndReplaces) {

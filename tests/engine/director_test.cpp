@@ -199,3 +199,25 @@ TEST(FrameLoopTest, InputIsDeliveredAfterPendingSceneSwitches) {
     stage.step();
     EXPECT_EQ(got, 1);
 }
+
+TEST(FrameLoopTest, AQuietScreenAfterABusyOneDoesNotKeepTheBusyOnesDrawList) {
+    test::Stage stage;
+    const auto screenOf = [](int boxes) {
+        Scene* s = Scene::create();
+        for (int i = 0; i < boxes; ++i) s->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 4, 4));
+        return s;
+    };
+    stage.run(screenOf(3000));
+    const auto& list = stage.director()->getLastDisplayList();
+    EXPECT_EQ(list.size(), 3000u);
+    stage.director()->replaceScene(screenOf(20));
+    stage.step();
+    EXPECT_EQ(list.size(), 20u);
+    EXPECT_LE(list.commands.capacity(), 256u);
+    // A busy screen that stays busy keeps its room from frame to frame.
+    stage.director()->replaceScene(screenOf(1000));
+    stage.step();
+    const size_t room = list.commands.capacity();
+    stage.step(3);
+    EXPECT_EQ(list.commands.capacity(), room);
+}

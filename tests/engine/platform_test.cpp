@@ -142,3 +142,29 @@ TEST_F(PlatformTest, MessageBoxesAreRecordedLiterallyAndTheLanguageIsConfigurabl
     MessageBox("after reset", "t");
     EXPECT_EQ(shown.size(), 2u);  // the handler went with the reset
 }
+
+TEST_F(PlatformTest, ARecordOfRequestsAndMessageBoxesKeepsTheRecentOnesOfALongSession) {
+    // A slow result whose request leaves the record before it arrives still gets it.
+    Received slow;
+    social()->scriptResult({0, "slow", 5});
+    social()->appRequest({{"message", "first"}}, into(slow));
+    const size_t requests = 3 * SocialPlugin::kRequestRecordLimit;
+    std::vector<Received> got(requests);
+    for (size_t i = 1; i < requests; ++i) social()->appRequest({{"message", std::to_string(i)}}, into(got[i]));
+    stage.step(5);
+    EXPECT_EQ(slow.calls, 1);
+    EXPECT_EQ(slow.text, "slow");
+    EXPECT_EQ(got.back().text, "{\"request\":\"" + std::to_string(requests) + "\"}");  // numbered on, past the drops
+    EXPECT_EQ(social()->pendingResults(), 0u);
+    const auto& reqs = social()->getRequests();
+    ASSERT_EQ(reqs.size(), SocialPlugin::kRequestRecordLimit);
+    EXPECT_EQ(social()->requestCount(), requests);
+    EXPECT_EQ(reqs.back().params.at("message"), std::to_string(requests - 1));
+    EXPECT_EQ(reqs.front().params.at("message"), std::to_string(requests - SocialPlugin::kRequestRecordLimit));
+    for (const auto& r : reqs) EXPECT_TRUE(r.delivered);
+
+    for (size_t i = 0; i < 3 * kMessageBoxRecordLimit; ++i) MessageBox("text " + std::to_string(i), "title");
+    ASSERT_EQ(getMessageBoxes().size(), kMessageBoxRecordLimit);
+    EXPECT_EQ(getMessageBoxes().back().text, "text " + std::to_string(3 * kMessageBoxRecordLimit - 1));
+    EXPECT_EQ(getMessageBoxes().front().text, "text " + std::to_string(2 * kMessageBoxRecordLimit));
+}

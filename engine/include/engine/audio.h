@@ -4,6 +4,7 @@
 // the default backend plays nothing.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +69,9 @@ public:
 
     // ---- effects ----
     /// An empty name plays nothing and returns 0; any other name gets a new handle counting up from 1.
-    /// A file that does not resolve plays silence. Gains above 1 pass unchanged.
+    /// A file that does not resolve plays silence. Gains above 1 pass unchanged. Past
+    /// kMaxLiveEffects live effects the oldest one that does not loop ends (the oldest looping one
+    /// when all loop), as a device's mixer gives its voice to the new sound.
     uint32_t playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     /// Handle 0 or the handle of an ended effect does nothing.
@@ -82,6 +85,8 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     /// A backend reports an effect that finished by itself (engine thread; tests call it too).
     void effectEnded(uint32_t handle);
+    /// Effects live at once; a backend that never reports an end (the silent one) stays within it.
+    static constexpr size_t kMaxLiveEffects = 32;
 
     enum class State { None, Playing, Paused };
     /// None for 0, unknown, stopped or ended handles.
@@ -110,10 +115,10 @@ public:
     void backgroundMusicEnded();
 
     // ---- record ----
-    /// The record holds at most this many calls; past it the oldest half goes.
-    static constexpr size_t kCallRecordLimit = 4096;
+    /// The record holds at most this many calls; past it the oldest goes.
+    static constexpr size_t kCallRecordLimit = 1024;
     /// The recent calls, oldest first.
-    const std::vector<AudioCall>& getCalls() const { return calls_; }
+    const std::deque<AudioCall>& getCalls() const { return calls_; }
     /// Calls with this op, in order.
     std::vector<AudioCall> callsNamed(const std::string& op) const;
     void clearCalls() { calls_.clear(); }
@@ -125,16 +130,22 @@ public:
 private:
     AudioEngine();
     AudioCall& record(const char* op, uint32_t handle = 0);
+    /// Ends the effect that gives up its voice to a new one.
+    void endOldestEffect();
 
     std::unique_ptr<AudioBackend> backend_;
     uint32_t nextHandle_ = 1;
-    std::map<uint32_t, State> effects_;  // live effects only
+    struct Live {
+        State state;
+        bool loop;
+    };
+    std::map<uint32_t, Live> effects_;  // live effects only, oldest first
     float effectsVolume_ = 1;
     std::string musicFile_;
     bool musicLoop_ = false;
     State musicState_ = State::None;
     float musicVolume_ = 1;
-    std::vector<AudioCall> calls_;
+    std::deque<AudioCall> calls_;
 };
 
 }  // namespace eng

@@ -74,7 +74,9 @@ public:
     /// Reports a native callback and its arguments to the trace ("callback saveScore("a", "1,2")").
     static void traceCallback(const std::string& name, const std::vector<HostArg>& args = {});
 
-    /// Every attempted call since the last clear, oldest first (the newest 4096 are kept).
+    /// The call log keeps this many of the newest calls: a session calls the host without end.
+    static constexpr size_t kCallLogLimit = 1024;
+    /// Every attempted call since the last clear, oldest first (the newest kCallLogLimit are kept).
     static std::vector<HostCall> callLog();
     static void clearCallLog();
 

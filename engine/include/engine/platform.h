@@ -49,7 +49,12 @@ public:
         Result result;          ///< what was (or will be) delivered
         bool delivered = false;
     };
-    const std::vector<Request>& getRequests() const { return requests_; }
+    /// The record keeps the most recent requests; past this the oldest goes (its result still arrives).
+    static constexpr size_t kRequestRecordLimit = 256;
+    /// The recent requests, oldest first.
+    const std::deque<Request>& getRequests() const { return requests_; }
+    /// Requests made since the last reset, those the record dropped included.
+    size_t requestCount() const { return dropped_ + requests_.size(); }
     /// Results still on their way.
     size_t pendingResults() const { return pending_; }
 
@@ -59,11 +64,12 @@ public:
 
 private:
     SocialPlugin() = default;
-    void deliverLater(size_t index, int frames, ResultCallback callback, uint64_t generation);
+    void deliverLater(size_t number, Result result, ResultCallback callback, uint64_t generation);
 
     bool loggedIn_ = false;
     std::deque<Result> scripted_;
-    std::vector<Request> requests_;
+    std::deque<Request> requests_;
+    size_t dropped_ = 0;  // requests that left the record, oldest first
     size_t pending_ = 0;
 };
 
@@ -73,7 +79,10 @@ struct MessageBoxCall {
     std::string text;
     std::string title;
 };
-const std::vector<MessageBoxCall>& getMessageBoxes();
+/// The record keeps the most recent message boxes; past this the oldest goes.
+constexpr size_t kMessageBoxRecordLimit = 256;
+/// The recent message boxes, oldest first.
+const std::deque<MessageBoxCall>& getMessageBoxes();
 void clearMessageBoxes();
 /// Also called for each message box (the desktop runner shows it); empty = record only.
 void setMessageBoxHandler(std::function<void(const std::string& text, const std::string& title)> handler);

@@ -48,6 +48,16 @@ size_t treeSize(const eng::Node* root) {
     return n;
 }
 
+std::set<std::string> layerTypes(const eng::Node* root) {
+    std::set<std::string> out;
+    if (!root) return out;
+    const std::string type = root->typeName();
+    if (dynamic_cast<const eng::Layer*>(root) && type != "Layer" && type != "LayerColor" && type != "Menu" &&
+        type != "ScrollView") out.insert(type);
+    for (const eng::Node* c : root->getChildren()) out.merge(layerTypes(c));
+    return out;
+}
+
 size_t nodesOutsideTheScenes() {
     eng::Director* d = eng::Director::getInstance();
     // Only the running scene is reachable here; callers measure with the map as the only scene.

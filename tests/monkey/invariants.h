@@ -4,6 +4,7 @@
 // exactly what it held after being closed and opened again.
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -20,6 +21,8 @@ std::string checkStackAndCounters();
 
 /// Nodes in the tree under `root`, itself included.
 size_t treeSize(const eng::Node* root);
+/// The type names of the layers in the tree under `root` (the screens and popups it shows).
+std::set<std::string> layerTypes(const eng::Node* root);
 /// Live nodes that are in no scene of the stack (a leak once a screen has been left).
 size_t nodesOutsideTheScenes();
 

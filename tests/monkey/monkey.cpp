@@ -2,12 +2,16 @@
 
 #include <malloc.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -16,14 +20,19 @@
 #include <string>
 #include <vector>
 
+#include "app/Common.h"
 #include "app/GameApplication.h"
 #include "app/HostCallbacks.h"
 #include "app/OpenScreens.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/store.h"
 #include "engine/sys.h"
 #include "faults.h"
+#include "hub/GameZoneLayer.h"
+#include "hub/GameZoneRules.h"
 #include "hub/MapLayer.h"
+#include "hub/TutorialLayer.h"
 #include "invariants.h"
 #include "support/stage.h"
 
@@ -40,8 +49,14 @@ eng::sys::Rand48 gHostRng;
 HostAnswer currentAnswer() { return gAnswer; }
 int lateFrames() { return 30 + int(gHostRng.next() % 900); }  // half a second to fifteen seconds
 
-/// Bytes the C allocator has handed out and not had back (0 where a sanitizer replaces it).
-long heapInUseKb() { return long(mallinfo2().uordblks / 1024); }
+/// Bytes the allocator has handed out and not had back (the sanitizer's own count where it replaces malloc).
+long heapInUseKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return long(mallinfo2().uordblks / 1024);
+#endif
+}
 
 long residentKb() {
     std::ifstream in("/proc/self/statm");
@@ -62,6 +77,20 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0, double
     std::snprintf(buf, sizeof buf, format, a, b, c, d);
     return buf;
 }
+
+// The mini-games as a player reaches them: the map's game-zone button, then the game's tile.
+struct ZoneGame {
+    const char* name;
+    int openLevel;  // the XP level that opens the tile while the locks hold
+    eng::MenuItem* GameZoneLayer::*tile;
+    const char* screen;  // the layer type of the screen the tile pushes
+};
+const ZoneGame kZoneGames[] = {
+    {"flower", gamezone::kFlowerLevel, &GameZoneLayer::flowerTile, "LevelSelectionScene"},
+    {"run", gamezone::kRunLevel, &GameZoneLayer::runTile, "ModeSelectionScreen"},
+    {"grid", gamezone::kGridLevel, &GameZoneLayer::gridTile, "LevelScene"},
+};
+constexpr size_t kZoneGameCount = std::size(kZoneGames);
 
 class Player {
 public:
@@ -99,15 +128,21 @@ public:
             const open_screens::Entry* target = nullptr;
             if (!first) {
                 if (!leave()) return 1;
-                // Every registered screen once, in an order of the dice, then again in another.
+                // Every registered screen once and every mini-game through the game zone once, in an
+                // order of the dice, then again in another.
                 if (order_.empty()) {
-                    for (size_t i = 0; i < entries_.size(); ++i) order_.push_back(i);
+                    for (size_t i = 0; i < entries_.size() + kZoneGameCount; ++i) order_.push_back(i);
                     for (size_t i = order_.size(); i > 1; --i) std::swap(order_[i - 1], order_[size_t(pick(long(i)))]);
                     ++rounds_;
                 }
-                target = &entries_[order_.back()];
+                const size_t next = order_.back();
                 order_.pop_back();
-                if (!open(*target)) return 1;
+                if (next < entries_.size()) {
+                    target = &entries_[next];
+                    if (!open(*target)) return 1;
+                } else if (!throughTheGameZone(kZoneGames[next - entries_.size()])) {
+                    return 1;
+                }
             }
             first = false;
             const long until = frames_ + long(between(8, 45) * 60);
@@ -123,8 +158,10 @@ public:
                     reported_ = frames_ / 36000;
                     out_ << "monkey: seed " << o_.seed << ", minute " << reported_ * 10 << ": " << actions_
                          << " actions, " << opened_.size() << " screens opened, resident memory "
-                         << residentKb() / 1024 << " MB\n"
+                         << residentKb() / 1024 << " MB, heap in use with a new map as the only scene "
+                         << heapLow_ << "-" << heapHigh_ << " KB\n"
                          << std::flush;
+                    heapLow_ = heapHigh_ = heapAfterLeave_;
                 }
             }
         }
@@ -175,6 +212,8 @@ private:
 
     bool check() {
         maxScenes_ = std::max(maxScenes_, eng::Director::getInstance()->getSceneCount());
+        for (const std::string& type : layerTypes(stage_.scene()))
+            if (!episodeStart_.count(type)) reachedByPlay_.insert(type);
         if (eng::Director::getInstance()->isQuitRequested()) {
             if (!current_ || !current_->mayQuit) return fail("the game asked to quit on " + screen_);
             relaunch();
@@ -207,12 +246,63 @@ private:
         eng::ReleasePool::instance().drain();
         const size_t outside = nodesOutsideTheScenes();
         heapAfterLeave_ = heapInUseKb();
+        heapLow_ = heapLow_ < 0 ? heapAfterLeave_ : std::min(heapLow_, heapAfterLeave_);
+        heapHigh_ = std::max(heapHigh_, heapAfterLeave_);
         if (baseline_ == SIZE_MAX) baseline_ = outside;
         if (outside > baseline_)
             return fail(std::to_string(outside) + " nodes are alive outside the scene after leaving " + screen_ +
                         ", " + std::to_string(baseline_) + " after the first screen was left");
         screen_ = "the map";
         current_ = nullptr;
+        episodeStart_ = layerTypes(stage_.scene());
+        return check();
+    }
+
+    /// A player past the map's tutorial, at an XP level that mostly opens the game, taps the map's
+    /// game-zone button and then the game's tile: an open tile pushes its game over the map, a
+    /// locked one does nothing.
+    bool throughTheGameZone(const ZoneGame& g) {
+        const int level = pick(4) ? g.openLevel + int(pick(6)) : 1 + int(pick(g.openLevel));
+        open_screens::afterTheMapTutorial();
+        eng::UserDefault* store = eng::UserDefault::getInstance();
+        store->setIntegerForKey("islevels", level);
+        store->setIntegerForKey("setProgressLevel", 5 * level);
+        store->setIntegerForKey("scoreincrease", 0);
+        record("the player is at XP level " + std::to_string(level) + " past the map's tutorial: a new map");
+        MapLayer::openAsOnlyScene();
+        frames(2);
+        eng::Scene* scene = stage_.scene();
+        auto* map = scene ? dynamic_cast<MapLayer*>(scene->getChildByTag(MapLayer::TAG_MAP_LAYER)) : nullptr;
+        if (!map || !map->gameZoneButton) return fail("the new map has no game-zone button");
+        // The first map at XP level 2 shows the game-zone bubble, whose own button opens the zone.
+        const eng::MenuItem* button = map->gameZoneButton;
+        std::string which = " on the game-zone button";
+        if (TutorialLayer* bubble = stage_.findType<TutorialLayer>(map)) {
+            if (auto* own = stage_.findType<eng::MenuItem>(bubble)) {
+                button = own;
+                which = " on the game-zone bubble's button";
+            }
+        }
+        tapAt(eng::test::Stage::worldCenter(button), which);
+        GameZoneLayer* zone = map->gameZoneLayer.get();
+        if (!zone) return fail("the game-zone button opened no game zone");
+        eng::MenuItem* tile = zone->*g.tile;
+        const bool locks = Common::getCurrentVersion() > gamezone::kLockedFromVersion;
+        const bool open = !locks || level >= g.openLevel;
+        if (tile->isEnabled() != open)
+            return fail(std::string("the ") + g.name + " tile is " + (tile->isEnabled() ? "open" : "locked") +
+                        " at XP level " + std::to_string(level));
+        tapAt(eng::test::Stage::worldCenter(tile), std::string(" on the ") + g.name + " tile" + (open ? "" : " (locked)"));
+        frames(2);
+        const size_t scenes = eng::Director::getInstance()->getSceneCount();
+        const bool shown = layerTypes(stage_.scene()).count(g.screen) > 0;
+        if (open && (scenes != 2 || !shown))
+            return fail(std::string("the open ") + g.name + " tile did not push its game over the map (" +
+                        std::to_string(scenes) + " scenes)");
+        if (!open && scenes != 1) return fail(std::string("the locked ") + g.name + " tile pushed a scene");
+        screen_ = std::string("the game zone's ") + g.name + " tile";
+        ++(open ? zoneEntered_ : zoneLocked_)[g.name];
+        episodeStart_ = layerTypes(stage_.scene());
         return check();
     }
 
@@ -243,6 +333,7 @@ private:
                 current_ = &e;
                 opened_.insert(e.name);
                 frames(1);
+                episodeStart_ = layerTypes(stage_.scene());
                 return check();
             }
             record("open " + name + " refused: " + error);
@@ -428,6 +519,14 @@ private:
             out_ << ")";
         }
         out_ << "\n";
+        out_ << "monkey: mini-games entered through the game zone:";
+        for (const ZoneGame& g : kZoneGames)
+            out_ << " " << g.name << " " << zoneEntered_[g.name] << " (locked " << zoneLocked_[g.name] << ")";
+        out_ << "\n";
+        out_ << "monkey: screens and popups reached by play, not there when their episode began (" << reachedByPlay_.size()
+             << "):";
+        for (const std::string& type : reachedByPlay_) out_ << " " << type;
+        out_ << "\n";
         out_ << "monkey: nodes outside the scene after leaving a screen: " << baseline_ << " every time; the scene stack held at most "
              << maxScenes_ << " scenes\n";
         if (rssFirst_ > 0)
@@ -450,6 +549,9 @@ private:
     std::deque<std::string> history_;
     std::deque<std::string> logTail_;
     std::set<std::string> opened_;
+    std::set<std::string> episodeStart_;    // layers on the screen when the episode began
+    std::set<std::string> reachedByPlay_;   // layers that showed up later, by the player's actions
+    std::map<std::string, int> zoneEntered_, zoneLocked_;
     std::string screen_ = "the map";
     const open_screens::Entry* current_ = nullptr;  // the entry the episode opened; null on the map
     long frames_ = 0;
@@ -458,6 +560,7 @@ private:
     long rssFirst_ = -1;
     long heapFirst_ = 0;
     long heapAfterLeave_ = 0;  // with the map as the only scene
+    long heapLow_ = -1, heapHigh_ = 0;  // its range since the last progress line
     double rssFirstAt_ = 0;
     int faultActions_ = 0;
     std::vector<size_t> order_;  // entries still to open in this round, last first

@@ -177,6 +177,24 @@ TEST_F(GameSceneTest, FingersDropNothingWhileAPowersCascadeRuns) {
     EXPECT_EQ(game->model.score().budgetLeft, moves - 1);
 }
 
+TEST_F(GameSceneTest, APowerPressedAsAFlowerIsDroppedWaitsForTheNextTurn) {
+    stage.store()->setIntegerForKey("power_hammer", 2);
+    play(kSparse);
+    const int moves = game->model.score().budgetLeft;
+    stage.tapNode(game->hammerButton);  // the button fires 0.3 s after release
+    lift(6);                            // a drop meanwhile starts a turn
+    stage.advance(0.5);
+    EXPECT_EQ(game->model.score().budgetLeft, moves - 1) << "the drop went on";
+    EXPECT_FALSE(game->isPowerChosen);
+    EXPECT_FALSE(game->isConfirmShown) << "no confirmation over a running turn";
+    EXPECT_FALSE(game->board->getCellMenu()->isEnabled());
+    waitForInput();
+    stage.tapNode(game->hammerButton);
+    stage.advance(0.8);
+    EXPECT_TRUE(game->isConfirmShown) << "between turns the button works";
+    EXPECT_EQ(stored("power_hammer"), 2);
+}
+
 TEST_F(GameSceneTest, NoRightAfterAPowerButtonLeavesTheConfirmationAway) {
     stage.store()->setIntegerForKey("power_hammer", 2);
     play(kSparse);

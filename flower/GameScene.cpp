@@ -257,7 +257,9 @@ void GameScene::onKeyReleased(int keyCode, eng::Event*) {
     }
     if (isHelpShown) return;
     if (isConfirmShown) {
-        powerGrayCall();
+        // Back is the confirmation's NO, and does nothing while NO is off (the watering jug bought
+        // for a flower pushed over the top must be used).
+        if (noButton->isEnabled()) powerGrayCall();
         return;
     }
     openPausePopup(false);

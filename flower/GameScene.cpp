@@ -94,7 +94,7 @@ void GameScene::initComponents() {
     createCloud();
     eng::Sprite* flowerSet = eng::Sprite::create("flower set bg.png");
     flowerSet->setPosition(0.69f * win.width, 0.89f * win.height);
-    flowerSet->setScale(-0.7f, 0.7f);
+    flowerSet->setScaleX(-0.7f);
     addChild(flowerSet);
     const eng::Size bg = gameBackground->getContentSize();
     Common::startWaterFall(gameBackground, eng::Vec2(0.5f * bg.width, 0.57f * bg.height));

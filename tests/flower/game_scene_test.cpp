@@ -86,6 +86,21 @@ TEST_F(GameSceneTest, AFingerLiftedOverAColumnDropsTheFlowerThere) {
     EXPECT_FALSE(game->board->getHighlightSprite()->isVisible());
 }
 
+TEST_F(GameSceneTest, TheFlowerSetOverTheBoardIsMirroredAndNarrowed) {
+    play(kSparse);
+    const auto* set = static_cast<const eng::Sprite*>(stage.find([](const eng::Node* n) {
+        const auto* s = dynamic_cast<const eng::Sprite*>(n);
+        return s && s->getFileName() == "flower set bg.png";
+    }));
+    ASSERT_NE(set, nullptr);
+    const eng::Size size = set->getContentSize();
+    const eng::Vec2 left = set->convertToWorldSpace(eng::Vec2(0, 0)), right = set->convertToWorldSpace(eng::Vec2(size.width, size.height));
+    EXPECT_GT(left.x, right.x) << "mirrored";
+    EXPECT_FLOAT_EQ(left.x - right.x, 0.7f * size.width);
+    EXPECT_FLOAT_EQ(right.y - left.y, size.height) << "its full height";
+    EXPECT_EQ(eng::test::Stage::worldCenter(set), eng::Vec2(0.69f * 768, 0.89f * 1024));
+}
+
 TEST_F(GameSceneTest, ThePowerButtonsOfTheLevelShowTheirStocks) {
     stage.store()->setIntegerForKey("power_hammer", 3);
     stage.store()->setIntegerForKey("power_hr", 0);

@@ -195,6 +195,12 @@ TEST(LevelMapTest, AWonGateLevelIsGreetedAtItsGateWithNoPopup) {
 
 TEST(LevelMapTest, EachActionPlaysItsSound) {
     using Strings = std::vector<std::string>;
+    const auto tapping = [](eng::MenuItemImage* LevelSelectionScene::*button) {
+        return [button](LevelMapStage& s, LevelSelectionScene* map) {
+            s.tapNode(map->*button);
+            s.advance(0.4);
+        };
+    };
     const struct {
         const char* what;
         std::function<void(LevelMapStage&)> before;  // on the store, before the map is built
@@ -230,24 +236,9 @@ TEST(LevelMapTest, EachActionPlaysItsSound) {
              s.advance(0.4);
          },
          {"egg collect tokari.mp3"}},
-        {"the shop button", nullptr,
-         [](LevelMapStage& s, LevelSelectionScene* map) {
-             s.tapNode(map->shopButton);
-             s.advance(0.4);
-         },
-         {"click.mp3"}},
-        {"the achievement button", nullptr,
-         [](LevelMapStage& s, LevelSelectionScene* map) {
-             s.tapNode(map->achievementButton);
-             s.advance(0.4);
-         },
-         {"click.mp3"}},
-        {"the back button", nullptr,
-         [](LevelMapStage& s, LevelSelectionScene* map) {
-             s.tapNode(map->backButton);
-             s.advance(0.4);
-         },
-         {"click.mp3"}},
+        {"the shop button", nullptr, tapping(&LevelSelectionScene::shopButton), {"click.mp3"}},
+        {"the achievement button", nullptr, tapping(&LevelSelectionScene::achievementButton), {"click.mp3"}},
+        {"the back button", nullptr, tapping(&LevelSelectionScene::backButton), {"click.mp3"}},
         {"the back key", nullptr, [](LevelMapStage& s, LevelSelectionScene*) { s.back(); }, {}},
     };
     for (const auto& c : cases) {

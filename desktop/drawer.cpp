@@ -221,7 +221,15 @@ void Drawer::drawFrame(const eng::DisplayList& list, const eng::View& view) {
         sorted.sortByGlobalZ();
         ordered = &sorted;
     }
-    for (const eng::DrawCommand& cmd : ordered->commands) {
+    drawCommands(ordered->commands, 0, ordered->commands.size(), toPixel);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    evict();
+}
+
+void Drawer::drawCommands(const std::vector<eng::DrawCommand>& commands, size_t begin, size_t end, const Affine& toPixel) {
+    for (size_t i = begin; i < end; ++i) {
+        const eng::DrawCommand& cmd = commands[i];
         switch (cmd.kind) {
             case eng::DrawCommand::Kind::Quad:
                 drawQuad(cmd.quad, toPixel * cmd.quad.transform);
@@ -233,16 +241,14 @@ void Drawer::drawFrame(const eng::DisplayList& list, const eng::View& view) {
                 drawText(cmd, toPixel * cmd.quad.transform);
                 break;
             case eng::DrawCommand::Kind::ClipBegin:
-                beginClip(cmd, toPixel);
+                if (cmd.inverted && !cmd.stencil.empty()) i = drawOutside(commands, i, end, toPixel);
+                else beginClip(cmd, toPixel);
                 break;
             case eng::DrawCommand::Kind::ClipEnd:
                 endClip();
                 break;
         }
     }
-    clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    evict();
 }
 
 // ---------------------------------------------------------------- images
@@ -588,7 +594,7 @@ void Drawer::drawMesh(const eng::DrawCommand& cmd, const Affine& m) {
 void Drawer::beginClip(const eng::DrawCommand& cmd, const Affine& designToPixel) {
     // Clipping uses the renderer's one axis-aligned clip rect. A stencil of one unrotated quad is
     // exact; several quads or a rotated one clip to the bounding rect of their union. An inverted
-    // stencil ("show outside") cannot be a rect and is not applied: the children draw unclipped.
+    // stencil ("show outside") is drawn by drawOutside; one without quads clips nothing.
     SDL_Rect rect{0, 0, -1, -1};
     if (!clips_.empty()) rect = clips_.back();
     SDL_Rect stencil;
@@ -601,6 +607,57 @@ void Drawer::beginClip(const eng::DrawCommand& cmd, const Affine& designToPixel)
     }
     clips_.push_back(rect);
     applyClip();
+}
+
+size_t Drawer::drawOutside(const std::vector<eng::DrawCommand>& commands, size_t at, size_t end, const Affine& designToPixel) {
+    // The commands up to the matching ClipEnd.
+    size_t close = at + 1;
+    for (int depth = 1; close < end; ++close) {
+        const auto kind = commands[close].kind;
+        if (kind == eng::DrawCommand::Kind::ClipBegin) ++depth;
+        if (kind == eng::DrawCommand::Kind::ClipEnd && --depth == 0) break;
+    }
+    // The area in force (the open clip, else the whole target) less the stencil quads' rects,
+    // cut into disjoint rects along every rect's edges; the commands draw once into each.
+    SDL_Rect outer{0, 0, 0, 0};
+    if (!clips_.empty() && clips_.back().w >= 0) outer = clips_.back();
+    else SDL_GetRendererOutputSize(renderer_, &outer.w, &outer.h);
+    std::vector<SDL_Rect> holes;
+    for (const eng::QuadCmd& q : commands[at].stencil) {
+        SDL_Rect r;
+        if (boundsOf({q}, designToPixel, r) && SDL_IntersectRect(&r, &outer, &r)) holes.push_back(r);
+    }
+    std::vector<int> xs{outer.x, outer.x + outer.w}, ys{outer.y, outer.y + outer.h};
+    for (const SDL_Rect& h : holes) {
+        xs.insert(xs.end(), {h.x, h.x + h.w});
+        ys.insert(ys.end(), {h.y, h.y + h.h});
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    std::vector<SDL_Rect> pieces;
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const SDL_Point mid{(xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2};
+            const bool covered = std::any_of(holes.begin(), holes.end(), [&](const SDL_Rect& h) { return SDL_PointInRect(&mid, &h); });
+            if (covered) continue;
+            const SDL_Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            // Cells side by side in one band join.
+            if (!pieces.empty() && pieces.back().y == cell.y && pieces.back().x + pieces.back().w == cell.x)
+                pieces.back().w += cell.w;
+            else
+                pieces.push_back(cell);
+        }
+    }
+    for (const SDL_Rect& piece : pieces) {
+        clips_.push_back(piece);
+        applyClip();
+        drawCommands(commands, at + 1, close, designToPixel);
+        clips_.pop_back();
+    }
+    applyClip();
+    return close;
 }
 
 void Drawer::endClip() {

@@ -58,7 +58,11 @@ private:
     void drawQuad(const eng::QuadCmd& q, const eng::Affine& toPixel);
     void drawMesh(const eng::DrawCommand& cmd, const eng::Affine& toPixel);
     void drawText(const eng::DrawCommand& cmd, const eng::Affine& toPixel);
+    void drawCommands(const std::vector<eng::DrawCommand>& commands, size_t begin, size_t end, const eng::Affine& toPixel);
     void beginClip(const eng::DrawCommand& cmd, const eng::Affine& designToPixel);
+    /// An inverted clip: draws the commands after `at` up to its ClipEnd outside the stencil quads'
+    /// rects (a stencil picture's see-through parts count as covering). Returns the ClipEnd's index.
+    size_t drawOutside(const std::vector<eng::DrawCommand>& commands, size_t at, size_t end, const eng::Affine& designToPixel);
     void endClip();
     void applyClip();
     /// Draws the image's uv rect (y down) onto the local rect through `toPixel`, coloured.

@@ -126,4 +126,23 @@ bool BoardModel::isRowEmpty(int column) const {
     return holes < kRows;
 }
 
+std::vector<Stretch> BoardModel::stretches() const {
+    std::vector<Stretch> out;
+    for (int direction = 0; direction < 2; ++direction) {
+        for (int line = 0; line < kRows; ++line) {
+            Stretch run{direction, {}};
+            for (int i = 0; i <= kColumns; ++i) {
+                const int id = i < kColumns ? (direction == 0 ? cells_[line][i] : cells_[i][line]).flower : -1;
+                if (id >= 0) {
+                    run.flowers.push_back(id);
+                } else if (!run.flowers.empty()) {
+                    out.push_back(run);
+                    run.flowers.clear();
+                }
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace flower

@@ -12,6 +12,8 @@ struct LevelFile;
 
 constexpr int kRows = 8;
 constexpr int kColumns = 8;
+/// A flower's size on the screen (its cell is 70 x 80).
+constexpr float kFlowerWidth = 60, kFlowerHeight = 70;
 
 /// Cell types.
 enum CellType { kNormalCell = 0, kHoleCell = 1, kTiedCell = 2, kFrozenCell = 3 };
@@ -51,6 +53,13 @@ struct CellRef {
     bool operator==(const CellRef& o) const { return row == o.row && column == o.column; }
 };
 
+/// A maximal run of occupied cells along a row (left to right) or a column (bottom to top); an
+/// empty cell or a hole ends it.
+struct Stretch {
+    int direction = 0;  ///< 0 row, 1 column
+    std::vector<int> flowers;
+};
+
 class BoardModel {
 public:
     /// Applies the level file's codes to the 64 cells (missing codes read 0: a hole with no flower).
@@ -83,6 +92,8 @@ public:
     int getMinCellInColumn() const;
     /// True when the column has fewer than 8 holes (the name is the game's: it tests a column).
     bool isRowEmpty(int column) const;
+    /// Every row stretch and every column stretch of the board.
+    std::vector<Stretch> stretches() const;
     /// The longest run of consecutive non-hole codes along rows and columns, counted from the file.
     int maxEggNumber() const { return maxEggNumber_; }
 

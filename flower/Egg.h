@@ -8,6 +8,7 @@
 
 #include "engine/layer.h"
 #include "engine/ref.h"
+#include "flower/BoardModel.h"
 
 namespace eng {
 class Label;
@@ -19,7 +20,7 @@ enum Direction { kHorizontal = 0, kVertical = 1 };
 
 class Egg : public eng::Layer {
 public:
-    static constexpr float kWidth = 60, kHeight = 70;
+    static constexpr float kWidth = flower::kFlowerWidth, kHeight = flower::kFlowerHeight;
 
     static Egg* create();
     bool init() override;

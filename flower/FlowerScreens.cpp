@@ -7,6 +7,8 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "flower/Board.h"
+#include "flower/Egg.h"
+#include "flower/FirstTimeHelp.h"
 #include "flower/GameScene.h"
 #include "flower/ScoreBoardLayer.h"
 
@@ -74,6 +76,13 @@ const open_screens::Registrar kPause({"flower-pause", "", "the pause popup over 
                                               eng::CallFunc::create([game] { game->backCall(nullptr); })));
                                           return true;
                                       }});
+
+const open_screens::Registrar kTutorial({"flower-tutorial", "", "the tutorial of flower level 1, its ten steps from the first",
+                                         [](const std::string&, std::string&) {
+                                             Common::currentLevel = 1;
+                                             eng::Director::getInstance()->replaceScene(FirstTimeHelp::createScene());
+                                             return true;
+                                         }});
 
 // A level of the play scene played to its end in the model, for the popups that end it.
 const open_screens::Registrar kWin({"flower-win", "", "the win popup over level 2 won with 3 moves left",

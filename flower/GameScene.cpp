@@ -70,7 +70,7 @@ void GameScene::initComponents() {
 
     // The level file is read with the board; the turn model starts from it.
     board = Board::create();
-    model.prepare(level, board->model());
+    model.prepare(level, board->model(), turnOptions());
 
     scoreBoard = ScoreBoardLayer::create();
     scoreBoard->attachModel(&model.score());
@@ -146,6 +146,7 @@ void GameScene::initComponents() {
     addChild(pauseMenu);
     addChild(confirmPopup, 5);
     addChild(powerArrowSprite, 5);
+    componentsAdded();
 }
 
 void GameScene::startTimeLevelWatch() {
@@ -240,7 +241,7 @@ void GameScene::dropEggIfPossible() {
     eng::Sprite* highlight = board->getHighlightSprite();
     if (highlight && highlight->isVisible()) {
         highlight->setVisible(false);
-        if (chosenColumn >= 0 && chosenColumn < kColumns) model.dropEgg(chosenColumn);
+        if (chosenColumn >= 0 && chosenColumn < kColumns) dropInto(chosenColumn);
         else model.cancelDrop();
     } else {
         model.cancelDrop();

@@ -148,6 +148,29 @@ public:
     void levelWon(int score, int budgetLeft) override;
     void levelLost(int reason) override;
 
+protected:
+    // What the tutorial twin changes (flower/FirstTimeHelp.h).
+    /// The rules the turn model plays by.
+    virtual flower::TurnOptions turnOptions() const { return {}; }
+    /// Construction is over: every child is in the scene.
+    virtual void componentsAdded() {}
+    /// A drop the highlight allowed into a column 0..7.
+    virtual void dropInto(int column) { model.dropEgg(column); }
+    /// A power button was pressed (or the game-over popup chose the watering jug).
+    virtual void choosePower(int powerId);
+    /// YES on a target that is still valid, once the confirmation has gone: spend and apply.
+    virtual void applyConfirmedPower(int powerId, flower::CellRef target);
+    /// The watering jug over a flower with its spray (no sound).
+    void hammerAnim(int id);
+    /// A watering jug's spray of `count` particles, removed after `seconds`.
+    static eng::Node* waterSpray(int count, float perSecond, const eng::Color4F& start, const eng::Color4F& end, float seconds);
+    /// The same-number power draws its beams to the flowers it reaches.
+    bool drawsSameNumberBeams = true;
+    /// The world centre of a cell.
+    eng::Vec2 cellCentre(int row, int column) const;
+    /// The board's left edge in the scene.
+    float boardLeft() const;
+
 private:
     void chooseColumn(eng::Touch* touch);
     void dropEggIfPossible();
@@ -155,13 +178,8 @@ private:
     void startTimeLevelWatch();
     void addPowerButtons();
     void addConfirmPopup();
-    void choosePower(int powerId);
     void showDirectionPowerEffect(const eng::Vec2& from, const eng::Vec2& to, float angle);
     void powerTextAnim(int kind);
-    /// The world centre of a cell.
-    eng::Vec2 cellCentre(int row, int column) const;
-    /// The board's left edge in the scene.
-    float boardLeft() const;
     /// Puts a flower's node into the scene (z 3) when it is not there yet.
     void enter(Egg* egg);
     /// A flower the model put on a cell: the cells catch up at the next frame; its node (null when

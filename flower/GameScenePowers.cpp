@@ -274,7 +274,10 @@ void GameScene::powerRedCall() {
     isSelectingTarget = false;
     board->getCellMenu()->setEnabled(false);
     powerPopupShowAnim();
+    applyConfirmedPower(id, target);
+}
 
+void GameScene::applyConfirmedPower(int id, CellRef target) {
     // Every spend reads the stored stock again, so what was bought or pushed meanwhile counts.
     const PowerButton* b = buttonFor(id);
     const char* key = LevelTables::powerStockKey(id);
@@ -297,19 +300,31 @@ void GameScene::powerRedCall() {
 // ---------------------------------------------------------------- effects
 
 void GameScene::hammerUsed(int id) {
+    if (!eggOf(id)) return;
+    SoundController::playEffectSound(9);
+    hammerAnim(id);
+}
+
+void GameScene::hammerAnim(int id) {
     Egg* e = eggOf(id);
     if (!e) return;
-    SoundController::playEffectSound(9);
     const eng::Vec2 at = e->getPosition() + eng::Vec2(40, 40);
     eng::SkeletonAnimation* jug = eng::SkeletonAnimation::createWithJsonFile("dovi.json", "dovi.atlas", 0.35f);
     jug->setAnimation(1, "attack", false);
     jug->setPosition(at);
     jug->runAction(eng::Sequence::create(eng::DelayTime::create(0.8f), eng::RemoveSelf::create()));
     addChild(jug, 5);
+    eng::Node* water = waterSpray(200, 200, {1, 1, 1, 0.7f}, {1, 1, 1, 0.6f}, 0.8f);
+    water->setPosition(at + eng::Vec2(-40, 0));
+    addChild(water, 5);
+}
+
+eng::Node* GameScene::waterSpray(int count, float perSecond, const eng::Color4F& start, const eng::Color4F& end,
+                                 float seconds) {
     eng::ParticleConfig spray;
-    spray.totalParticles = 200;
-    spray.emissionRate = 200;
-    spray.duration = 0.8f;
+    spray.totalParticles = count;
+    spray.emissionRate = perSecond;
+    spray.duration = seconds;
     spray.posVar = eng::Vec2(5, 1);
     spray.life = 3;
     spray.gravity = eng::Vec2(0, -0.3f * winSize().height);
@@ -318,12 +333,11 @@ void GameScene::hammerUsed(int id) {
     spray.angle = 270;
     spray.angleVar = 20;
     spray.startSize = 8;
-    spray.startColor = {1, 1, 1, 0.7f};
-    spray.endColor = {1, 1, 1, 0.6f};
+    spray.startColor = start;
+    spray.endColor = end;
     eng::ParticleSystem* water = eng::ParticleSystem::createWithConfig(spray);
-    water->setPosition(at + eng::Vec2(-40, 0));
-    water->runAction(eng::Sequence::create(eng::DelayTime::create(0.8f), eng::RemoveSelf::create()));
-    addChild(water, 5);
+    water->runAction(eng::Sequence::create(eng::DelayTime::create(seconds), eng::RemoveSelf::create()));
+    return water;
 }
 
 void GameScene::showDirectionPowerEffect(const eng::Vec2& from, const eng::Vec2& to, float angle) {
@@ -377,7 +391,7 @@ void GameScene::powerFired(int id, const std::vector<int>& reached) {
         showDirectionPowerEffect(at, eng::Vec2(box.maxX(), at.y), 180);
         showDirectionPowerEffect(at, eng::Vec2(box.minX(), at.y), 0);
     }
-    if (type == kSameNumberEgg) {
+    if (type == kSameNumberEgg && drawsSameNumberBeams) {
         for (int r : reached) {
             Egg* e = eggOf(r);
             if (!e) continue;

@@ -38,8 +38,9 @@ std::vector<LevelFriend> levelFriends(const std::string& userInfoJson, const std
                                       int lastUnlocked, const std::string& ownScore,
                                       const std::function<std::string(const std::string& id)>& scoreListOf) {
     std::vector<LevelFriend> list;
+    // Parsed without recursion: the host's texts may nest deeper than the stack goes.
     rapidjson::Document user;
-    user.Parse(userInfoJson.c_str(), userInfoJson.size());
+    user.Parse<rapidjson::kParseIterativeFlag>(userInfoJson.c_str(), userInfoJson.size());
     LevelFriend own;
     if (!user.HasParseError() && readEntry(user, own)) {
         setScore(own, level > lastUnlocked ? "0" : ownScore);
@@ -47,7 +48,7 @@ std::vector<LevelFriend> levelFriends(const std::string& userInfoJson, const std
     }
 
     rapidjson::Document info;
-    info.Parse(friendsInfoJson.c_str(), friendsInfoJson.size());
+    info.Parse<rapidjson::kParseIterativeFlag>(friendsInfoJson.c_str(), friendsInfoJson.size());
     if (info.HasParseError() || !info.IsObject()) return list;
     const auto data = info.FindMember("data");
     if (data == info.MemberEnd() || !data->value.IsArray()) return list;

@@ -1,6 +1,7 @@
 #include "flower/TurnModel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 #include "flower/LevelTables.h"
@@ -8,6 +9,20 @@
 namespace flower {
 
 // ---------------------------------------------------------------- start and the clock
+
+TurnOptions TurnOptions::tutorial() {
+    TurnOptions o;
+    o.diagonals = false;
+    o.moveLevelStartRows = false;
+    o.lengthRule = true;
+    o.winAtEndOfTurn = false;
+    o.servingEnablesPowers = false;
+    o.powerFlowerStays = true;
+    o.removalSounds = false;
+    o.counterStepAtConstruction = false;
+    o.reseedAtCrack = true;
+    return o;
+}
 
 void TurnModel::start(int lv, const BoardModel& board, TurnOptions options) {
     prepare(lv, board, options);
@@ -31,13 +46,13 @@ void TurnModel::prepare(int lv, const BoardModel& board, TurnOptions options) {
     std::fill(std::begin(pending_), std::end(pending_), -1);
     currentEgg_ = previewEgg_ = -1;
     inputEnabled_ = false;
-    powerCascade_ = winShown_ = false;
+    powerCascade_ = winShown_ = menuBeforePower_ = false;
     timerRunning = timerStarted = false;
     powerMenuOn = false;
 }
 
 void TurnModel::startLevel() {
-    if (score_.levelType == kMoveBudget && options_.initialRows) levelUpEggsInitially();
+    if (score_.levelType == kMoveBudget && options_.initialRows && options_.moveLevelStartRows) levelUpEggsInitially();
     after(0.8, Step::Check);
     isReady = true;
 }
@@ -75,7 +90,10 @@ void TurnModel::settle(int limit) {
 
 void TurnModel::run(Pending& p) {
     switch (p.step) {
-        case Step::Check: calculateEggsToRemove(); break;
+        case Step::Check:
+            if (view_) view_->stemsDue();
+            calculateEggsToRemove();
+            break;
         case Step::Neighbours:
             crackHardEggsAndUnfreezeCellsNear(p.a);
             bloom(p.a);
@@ -123,6 +141,7 @@ void TurnModel::setGlow(int id, bool on) {
 }
 
 void TurnModel::addScore(int chain, int count) {
+    if (options_.lengthRule && (isGameOver || isGameWon)) return;
     if (score_.setCurrentScore(chain, count) > 0 && view_) view_->scoreChanged();
 }
 
@@ -230,10 +249,31 @@ bool TurnModel::runRule(const Segment& segment, uint8_t directionBit, std::vecto
     return taken;
 }
 
-void TurnModel::judge(const Segment& segment, std::vector<int>& found) {
+bool TurnModel::lengthRule(const Segment& segment, std::vector<int>& out) const {
+    bool taken = false;
+    for (int i = 0; i < segment.size; ++i) {
+        const int id = segment.ids[i];
+        const Flower& f = board_.flower(id);
+        if ((marks_[size_t(id)] & kFound) || f.number != segment.size || f.type == kHardEgg ||
+            board_.cell(f.row, f.column).type == kFrozenCell)
+            continue;
+        out.push_back(id);
+        taken = true;
+    }
+    return taken;
+}
+
+void TurnModel::judge(const Segment& segment, int direction, std::vector<int>& found, std::vector<RunRecord>& runs) {
     const size_t before = found.size();
-    if (!runRule(segment, 0, found)) return;
+    if (!(options_.lengthRule ? lengthRule(segment, found) : runRule(segment, 0, found))) return;
     markFound(found, before);
+    if (options_.lengthRule) {
+        RunRecord run;
+        run.direction = direction;
+        run.segment.assign(segment.ids, segment.ids + segment.size);
+        run.taken.assign(found.begin() + long(before), found.end());
+        runs.push_back(std::move(run));
+    }
     if (view_) {
         std::vector<CellRef> cells;
         for (int i = 0; i < segment.size; ++i) {
@@ -272,7 +312,9 @@ void TurnModel::calculateEggsToRemove() {
         lostForRoom();
         return;
     }
+    if (view_) view_->checkStarted();
     std::vector<int> found;
+    std::vector<RunRecord> runs;
     marks_.assign(size_t(board_.flowerCount()), 0);
     Segment rowSegment, columnSegment[kColumns];
     for (int r = 0; r < kRows; ++r) {
@@ -284,26 +326,27 @@ void TurnModel::calculateEggsToRemove() {
             }
             if ((cell.isEmpty() || c == kColumns - 1) && rowSegment.size > 0) {
                 logLine("Horizontal EggRemove Function Called  :: Size :: %zd", size_t(rowSegment.size));
-                judge(rowSegment, found);
+                judge(rowSegment, 0, found, runs);
                 rowSegment.size = 0;
             }
             if ((cell.isEmpty() || r == kRows - 1) && columnSegment[c].size > 0) {
                 logLine("Vertical EggRemove Function Called :: Size :: %zd", size_t(columnSegment[c].size));
-                judge(columnSegment[c], found);
+                judge(columnSegment[c], 1, found, runs);
                 columnSegment[c].size = 0;
             }
         }
     }
-    if (options_.diagonals) diagonalRuns(found);
+    if (options_.diagonals && !options_.lengthRule) diagonalRuns(found);
     logLine("Remove Eggs Size :: %zd", found.size());
     if (found.empty()) {
         endOfTurn();
         return;
     }
     stepCount = 0;
-    removeEggs(found);
+    if (options_.lengthRule) removeRuns(found, runs);
+    else removeEggs(found);
     ++chainCount;
-    sound(chainCount % 3 == 1 ? 40 : chainCount % 3 == 2 ? 41 : 42);
+    if (options_.removalSounds) sound(chainCount % 3 == 1 ? 40 : chainCount % 3 == 2 ? 41 : 42);
     addScore(chainCount, stepCount);
     if (score_.isScoreLevel())
         for (int k : score_.raiseScoreStars())
@@ -335,6 +378,61 @@ void TurnModel::removeEggs(const std::vector<int>& found) {
         }
     }
     after(0.3, Step::AfterRemoval, 0, powers);
+}
+
+namespace {
+struct Point {
+    double x, y;
+};
+// A flower's centre on the board; cells are 70 x 80 apart.
+Point pointOf(const Flower& f) { return {70.0 * f.column + 35, 80.0 * f.row + 40}; }
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>& runs) {
+    stepCount = 0;
+    std::vector<int> powers;
+    for (int id : found)
+        if (isPowerType(board_.flower(id).type)) powers.push_back(id);
+    double longest = 0;
+    for (RunRecord& run : runs) {
+        run.startDelay = view_ ? view_->runStartDelay() : 0;
+        double d = run.startDelay + 0.7;
+        // The jug starts beside the stretch's last flower: right of it along a row, above it along
+        // a column (a flower is 60 x 70).
+        const Point last = pointOf(board_.flower(run.segment.back()));
+        Point from = run.direction == 0 ? Point{last.x + 0.6 * kFlowerWidth, last.y + 0.4 * kFlowerHeight}
+                                        : Point{last.x + 0.1 * kFlowerWidth, last.y + kFlowerHeight};
+        run.jumps.clear();
+        for (auto it = run.taken.rbegin(); it != run.taken.rend(); ++it) {
+            const int id = *it;
+            const Flower& f = board_.flower(id);
+            logLine("Removing Egg Sequence Index :: %d", 8 * f.row + f.column);
+            logLine("Removing Egg Row Column, %d , %d", f.row, f.column);
+            const Point at = pointOf(f);
+            const double t = distance(from, at) * 0.18 / 70 / 1.2;
+            from = at;
+            d += t + 0.4;
+            run.jumps.push_back(t);
+            // Power flowers fire after the walk, in their own wave.
+            if (isPowerType(f.type)) continue;
+            ++stepCount;
+            ++turnCount;
+            addScore(chainCount, stepCount);
+            if (board_.cell(f.row, f.column).type == kTiedCell) {
+                after(d, Step::Untie, f.row * kColumns + f.column);
+            } else {
+                board_.clearEgg(f.row, f.column, id);
+                if (!isGameOver && !isGameWon) tally(id);
+                after(d, Step::Neighbours, id);
+            }
+        }
+        longest = std::max(longest, d);
+        if (view_) view_->runRemoved(run);
+    }
+    if (powers.empty()) after(longest + 1, Step::Gravity);
+    else after(longest, Step::Wave, 0, powers);
+    if (view_) view_->housekeeping(false);
 }
 
 void TurnModel::thaw(int row, int column) {
@@ -375,6 +473,7 @@ void TurnModel::crackHardEggsAndUnfreezeCellsNear(int id) {
 }
 
 void TurnModel::crackHardEggs(int id) {
+    if (options_.reseedAtCrack) random_.reseedWithTime(now_);
     Flower& f = board_.flower(id);
     if (score_.isCollectLevel() && board_.cell(f.row, f.column).type == kNormalCell && !isGameOver && !isGameWon)
         tally(id);
@@ -431,6 +530,7 @@ void TurnModel::reorganiseEggsAfterCracking() {
         pending_[c] = -1;
         if (view_) view_->pendingFell(id, float(std::min(0.2 * (kRows - target), 0.5)));
     }
+    if (view_) view_->housekeeping(true);
     after(longest + 0.1, Step::Check);
 }
 
@@ -441,18 +541,22 @@ void TurnModel::idle() {
     if (!powerCascade_) return;
     powerCascade_ = false;
     inputEnabled_ = true;
-    powerMenuOn = true;
-    if (view_) view_->powerMenuEnabled(true);
+    // Where only the script turns the buttons on, they come back as the power found them.
+    powerMenuOn = options_.servingEnablesPowers || menuBeforePower_;
+    if (view_) view_->powerMenuEnabled(powerMenuOn);
 }
 
 void TurnModel::endOfTurn() {
-    if (isGameWon) {
-        gameWin();
-        return;
-    }
-    if (score_.targetMet()) {
-        showGameWinAnimation();
-        return;
+    if (view_) view_->checkFoundNothing();
+    if (options_.winAtEndOfTurn) {
+        if (isGameWon) {
+            gameWin();
+            return;
+        }
+        if (score_.targetMet()) {
+            showGameWinAnimation();
+            return;
+        }
     }
     const bool budgetLeft = score_.budgetLeft > 0;
     if (isRiseCheck) {

@@ -15,6 +15,17 @@
 
 namespace flower {
 
+/// A stretch the tutorial's length rule took flowers from, kept for the removal that follows.
+struct RunRecord {
+    int direction = 0;  ///< 0 along a row (left to right), 1 along a column (bottom to top)
+    std::vector<int> segment;
+    std::vector<int> taken;
+    /// The watering jug's timings: it sets off startDelay + 0.2 s after the removal, and takes
+    /// jumps[i] + 0.1 s to jump to taken flower i, counted from the last taken flower.
+    double startDelay = 0;
+    std::vector<double> jumps;
+};
+
 /// What the model tells the screen animating it; every call does nothing by default.
 class TurnView {
 public:
@@ -71,6 +82,23 @@ public:
     /// The game-over popup's moment: 1 out of moves, 2 out of time, 3 out of room.
     virtual void levelLost(int /*reason*/) {}
     virtual void timerStopped() {}
+
+    // What only the tutorial's rules ask for (TurnOptions::lengthRule).
+    /// A drop landed, gravity ended or a row rose: the board is checked next, so stems are due.
+    virtual void stemsDue() {}
+    /// A check begins (after the overflow test): the length markers follow the board's stretches.
+    virtual void checkStarted() {}
+    /// Stems, and with `markers` the length markers, of stretches that ended go.
+    virtual void housekeeping(bool /*markers*/) {}
+    /// The delay before the watering jug sets off for the runs about to be removed.
+    virtual double runStartDelay() { return 0; }
+    /// A run removed by the length rule, with the jug's timings.
+    virtual void runRemoved(const RunRecord& /*run*/) {}
+    /// A number the flower just drawn at a serving must take instead (0: none); `first` at the
+    /// level's first serving, when the flower is the current one, else it is the new preview.
+    virtual int servingNumber(bool /*first*/) { return 0; }
+    /// A check found nothing: the turn ends.
+    virtual void checkFoundNothing() {}
 };
 
 /// lrand48 and srand48 with the current second, from the process's generator and clock, or from a
@@ -98,10 +126,35 @@ private:
 
 struct TurnOptions {
     bool diagonals = true;
-    /// Move levels get their rising rows at the start.
+    /// Levels get their rising rows at the start (move levels at once, time levels with the clock).
     bool initialRows = true;
+    /// Move levels get theirs at construction.
+    bool moveLevelStartRows = true;
     /// Steps write their log lines.
     bool logging = true;
+
+    // ---- the tutorial level's rules ----
+    /// A flower blooms when its number equals the length of the row or column stretch it stands
+    /// in (no diagonals); the watering jug walks each run before it blooms; nothing scores once
+    /// the level is lost or won.
+    bool lengthRule = false;
+    /// The end of a turn may win; otherwise only the supply, the clock or an overflow ends the level.
+    bool winAtEndOfTurn = true;
+    /// Serving the next flower enables the power buttons (else only enablePowers() does).
+    bool servingEnablesPowers = true;
+    /// A confirmed row, column, bomb, row-and-column or same-number power only makes its power
+    /// flower, which stays until a run or another power takes it.
+    bool powerFlowerStays = false;
+    /// The chain's and the power flowers' sound effects.
+    bool removalSounds = true;
+    /// The drop counter takes its first step at construction; otherwise the first serving's step is
+    /// its first (four plain icons, no stair).
+    bool counterStepAtConstruction = true;
+    /// Every cracking of hard flowers reseeds the generator with the current second.
+    bool reseedAtCrack = false;
+
+    /// The rules of the tutorial level.
+    static TurnOptions tutorial();
 };
 
 class TurnModel {
@@ -112,8 +165,10 @@ public:
     void start(int level, const BoardModel& board, TurnOptions options = {});
     /// A fresh level on the level file's board: flags, tallies, score board; nothing drawn yet.
     void prepare(int level, const BoardModel& board, TurnOptions options = {});
-    /// The drop counter's first step.
-    void firstDropCounterStep() { levelUpEgg(); }
+    /// The drop counter's first step at construction (none, by the options).
+    void firstDropCounterStep() {
+        if (options_.counterStepAtConstruction) levelUpEgg();
+    }
     /// Move levels get their rows of the start; the check follows 0.8 s later; serving may begin.
     void startLevel();
     void setView(TurnView* view) { view_ = view; }
@@ -149,6 +204,8 @@ public:
     /// Applies a confirmed power (its stock already spent) to the cell and starts its cascade; drops
     /// and the power menu stay off until it ends. False when the cell is no valid target.
     bool usePower(int powerId, CellRef cell);
+    /// The power buttons come on between turns (where serving does not turn them on).
+    void enablePowers();
 
     // ---- the level's budget and end ----
     /// Serves the next flower, or ends the level when no move or second is left.
@@ -217,7 +274,9 @@ private:
         int size = 0;
         void push(int id) { ids[size++] = id; }
     };
-    void judge(const Segment& segment, std::vector<int>& found);
+    void judge(const Segment& segment, int direction, std::vector<int>& found, std::vector<RunRecord>& runs);
+    /// The tutorial's rule: appends the segment's flowers (not yet found) whose number is its length.
+    bool lengthRule(const Segment& segment, std::vector<int>& out) const;
     /// Appends what the run rule takes from the segment to `out` (flowers marked as found are not
     /// taken again, except the first of a run opened after a break). With a direction bit, flowers
     /// of that direction's earlier runs neither continue nor open a run, and every run taken gets
@@ -226,6 +285,8 @@ private:
     void diagonalRuns(std::vector<int>& found);
     void markFound(const std::vector<int>& ids, size_t from);
     void removeEggs(const std::vector<int>& found);
+    /// The tutorial's removal: the watering jug walks each run, and each flower blooms when reached.
+    void removeRuns(const std::vector<int>& found, std::vector<RunRecord>& runs);
     void crackHardEggsAndUnfreezeCellsNear(int id);
     void crackHardEggs(int id);
     void thaw(int row, int column);
@@ -281,6 +342,7 @@ private:
     double now_ = 0;
     bool inputEnabled_ = false;
     bool powerCascade_ = false;
+    bool menuBeforePower_ = false;
     bool winShown_ = false;
     int currentEgg_ = -1;
     int previewEgg_ = -1;

@@ -42,15 +42,26 @@ CellRef TurnModel::firstPowerTarget(int powerId) const {
     return {};
 }
 
+void TurnModel::enablePowers() {
+    powerMenuOn = true;
+    if (view_) view_->powerMenuEnabled(true);
+}
+
 bool TurnModel::usePower(int powerId, CellRef target) {
     if (!isValidPowerTarget(powerId, target)) return false;
     ++powersUsed;
+    const CellState& cell = board_.cell(target);
+    const int id = cell.flower;
+    if (powerId != kHammer && options_.powerFlowerStays) {
+        // Nothing follows: the new power flower waits for a run or another power.
+        if (cell.type == kNormalCell && board_.flower(id).type == kPlainEgg) setType(id, powerTypeOf(powerId));
+        return true;
+    }
+    menuBeforePower_ = powerMenuOn;
     powerCascade_ = true;
     inputEnabled_ = false;
     powerMenuOn = false;
     if (view_) view_->powerMenuEnabled(false);
-    const CellState& cell = board_.cell(target);
-    const int id = cell.flower;
     if (powerId == kHammer) {
         std::vector<int> list;
         if (cell.type == kFrozenCell) {
@@ -145,6 +156,7 @@ void TurnModel::removePowers(const std::vector<int>& wave) {
         delay = std::max(delay, 1.0);
     }
     ++chainCount;
+    if (view_) view_->housekeeping(true);
     if (chained.empty()) {
         after(delay + 0.3, Step::Gravity);
     } else {
@@ -162,7 +174,7 @@ void TurnModel::removePowerWithEffectingEggs(const std::vector<int>& reached, co
     addScore(chainCount, m);
     const Flower p = board_.flower(power);
     if (view_) view_->powerFired(power, reached);
-    sound(p.type == kBombEgg ? 7 : p.type == kSameNumberEgg ? 8 : 6);
+    if (options_.removalSounds) sound(p.type == kBombEgg ? 7 : p.type == kSameNumberEgg ? 8 : 6);
     for (int id : reached) {
         if (contains(chained, id)) continue;
         const Flower& f = board_.flower(id);
@@ -265,6 +277,8 @@ void TurnModel::crackPowersBeforeGameWin() {
 void TurnModel::gameWin() {
     // One win popup per level, whatever path reaches it again.
     if (winShown_) return;
+    // Where only the supply ends the level, a lost level is not won afterwards.
+    if (!options_.winAtEndOfTurn && isGameOver) return;
     winShown_ = true;
     isGameWon = true;
     sound(13);

@@ -55,9 +55,8 @@ void TurnModel::setNewDropEgg() {
         else gameOver();
         return;
     }
-    powerMenuOn = true;
     powerCascade_ = false;
-    if (view_) view_->powerMenuEnabled(true);
+    if (options_.servingEnablesPowers) enablePowers();
     const long r = random_.draw();
     turnCount = 0;
     stepCount = 0;
@@ -88,8 +87,11 @@ void TurnModel::setNewDropEgg() {
             setType(id, band == 4 ? kRowEgg : band == 5 ? kColumnEgg : kBombEgg);
         }
     }
+    const bool first = previewEgg_ < 0;
+    if (view_)
+        if (const int forced = view_->servingNumber(first); forced > 0) setNumber(id, forced);
     isRiseCheck = false;
-    if (previewEgg_ >= 0) {
+    if (!first) {
         mayServeNext = false;
         currentEgg_ = previewEgg_;
         previewEgg_ = id;
@@ -164,6 +166,7 @@ void TurnModel::levelUpCountCall() {
             if (view_) view_->flowerOverTop(carried, c);
         }
     }
+    if (view_) view_->housekeeping(true);
     if (!isInitialRise) after(0.8, Step::Check);
 }
 
@@ -174,6 +177,7 @@ void TurnModel::levelUpEggsInitially() {
     const int rows = fewest >= 7 ? 3 : 2;
     for (int i = 0; i < rows; ++i) levelUpCountCall();
     isInitialRise = false;
+    if (view_) view_->stemsDue();
 }
 
 // ---------------------------------------------------------------- the clock of time levels

@@ -154,15 +154,36 @@ TEST_F(DrawerTest, ClipBeginKeepsDrawingInsideTheStencilUntilClipEnd) {
         t.draw(list);
         EXPECT_EQ(t.litPixels(), 100 * 100);
     }
-    {  // several stencil quads clip to the rect around them; an inverted stencil does not clip
+    {  // several stencil quads clip to the rect around them
         SoftwareTarget t(768, 1024);
         DisplayList list;
         list.commands = {clip({Rect(0, 0, 10, 10), Rect(90, 40, 10, 10)}), full, end};
         t.draw(list);
         EXPECT_EQ(t.litPixels(), 100 * 50);
-        list.commands = {clip({Rect(0, 0, 10, 10)}, true), full, end};
+    }
+    {  // an inverted stencil draws everywhere but under its quads, each pixel once, and the clip
+       // it leaves is the one before it
+        SoftwareTarget t(768, 1024);
+        DisplayList list;
+        list.commands = {clip({Rect(100, 200, 30, 20)}, true), full, end, quad(Rect(0, 0, 10, 10), translate(110, 205), kRed)};
         t.draw(list);
-        EXPECT_EQ(t.litPixels(), 768 * 1024);
+        EXPECT_EQ(t.litPixels(), 768 * 1024 - 30 * 20 + 10 * 10);
+        EXPECT_FALSE(near(t.atDesign(101, 219), kRedPx)) << "inside the hole";
+        EXPECT_TRUE(near(t.atDesign(99, 210), kRedPx)) << "just left of it";
+        EXPECT_TRUE(near(t.atDesign(115, 210), kRedPx)) << "the quad after ClipEnd is not clipped";
+        // Two overlapping holes and one apart, inside an outer clip.
+        list.commands = {clip({Rect(0, 0, 400, 400)}),
+                         clip({Rect(10, 10, 50, 50), Rect(40, 40, 50, 50), Rect(300, 300, 200, 200)}, true), full, end, end};
+        t.draw(list);
+        EXPECT_EQ(t.litPixels(), 400 * 400 - (2 * 50 * 50 - 20 * 20) - 100 * 100);
+        // A see-through dimmer drawn once per pixel keeps one shade outside the hole.
+        list.commands = {clip({Rect(300, 300, 100, 100)}, true),
+                         quad(Rect(0, 0, 768, 1024), translate(0, 0), Color4B(255, 255, 255, 100)), end};
+        t.draw(list);
+        EXPECT_TRUE(near(t.atDesign(10, 10), {100, 100, 100, 255}, 2)) << t.atDesign(10, 10);
+        EXPECT_TRUE(near(t.atDesign(700, 1000), t.atDesign(10, 10), 0));
+        EXPECT_TRUE(near(t.atDesign(350, 290), t.atDesign(10, 10), 0)) << "the band below the hole";
+        EXPECT_TRUE(near(t.atDesign(350, 350), kBlack)) << t.atDesign(350, 350);
     }
     {  // pictures clip too, whether copied as they are or tinted
         const std::string picture = assetRoot() + "/graphic/wumblet 01.png";  // 200x200, opaque in the middle

@@ -12,7 +12,10 @@
 #include "flower/BoardModel.h"
 #include "flower/LevelFile.h"
 #include "flower/LevelTables.h"
+#include "flower/TurnModel.h"
+#include "flower/TutorialScript.h"
 #include "support/stage.h"
+#include "turn_fixture.h"
 
 using namespace flower;
 
@@ -181,8 +184,10 @@ TEST_F(ShippedLevels, LevelTwentySixOffersHardFlowersOfHardnessOne) {
 TEST_F(ShippedLevels, LevelOneFitsTheTutorialScript) {
     BoardModel b;
     b.load(LevelFile::load(1));
-    // Four flowers in row 0 ending at column 4, fives among them, column 5 empty all the way up.
+    // Four flowers in row 0 ending at column 4, fives among them, column 5 empty all the way up and
+    // column 6 empty in row 0, so the first drop makes a stretch of exactly five.
     EXPECT_TRUE(b.cell(0, 0).isEmpty());
+    EXPECT_TRUE(b.cell(0, 6).isEmpty());
     int fives = 0;
     for (int c = 1; c <= 4; ++c) {
         ASSERT_FALSE(b.cell(0, c).isEmpty()) << c;
@@ -213,4 +218,67 @@ TEST_F(ShippedLevels, LevelOneFitsTheTutorialScript) {
             EXPECT_NE(f->number, column) << r << "," << c;
         }
     }
+}
+
+// The script's three drops on the tutorial's rules: each blooms what its message promises, in one
+// removal with no cascade after it (the counting steps count every removal), and leaves the board
+// the next step points at.
+TEST_F(ShippedLevels, LevelOnePlaysTheTutorialsDropsAsTheMessagesSay) {
+    struct ScriptedView : flower_test::Recorder {
+        TutorialScript script;
+        int servingNumber(bool first) override { return script.servingNumber(first); }
+    } view;
+    BoardModel board;
+    board.load(LevelFile::load(1));
+    TurnModel model;
+    view.model = &model;
+    model.setView(&view);
+    model.random().usePrivate(11, 1767268800);
+    TurnOptions rules = TurnOptions::tutorial();
+    rules.logging = false;
+    model.start(1, board, rules);
+    model.settle();
+    ASSERT_TRUE(view.runs.empty()) << "the first check blooms nothing";
+    view.script.advance();  // Next: step 2
+    view.script.advance();  // Next: step 3
+    auto drop = [&](int column) {
+        view.script.advance();  // the drop into the step's column
+        view.runs.clear();
+        model.beginDrop();
+        EXPECT_TRUE(model.dropEgg(column));
+        model.settle();
+    };
+    auto numbersOf = [&](const std::vector<int>& ids) {
+        std::vector<int> out;
+        for (int id : ids) out.push_back(model.board().flower(id).number);
+        return out;
+    };
+    auto cellOf = [&](int id) { return std::pair(model.board().flower(id).row, model.board().flower(id).column); };
+
+    ASSERT_EQ(model.board().flower(model.currentEgg()).number, 2);
+    drop(5);
+    ASSERT_EQ(view.runs.size(), 1u) << "one removal, no cascade";
+    EXPECT_EQ(view.runs[0].direction, 0);
+    EXPECT_EQ(view.runs[0].segment.size(), 5u);
+    EXPECT_EQ(numbersOf(view.runs[0].taken), std::vector<int>(3, 5)) << "the row's three fives";
+    EXPECT_EQ(cellOf(view.runs[0].segment.back()), std::pair(0, 5));
+    // The yellow stem of step 4: six flowers in column 3 up to row 5.
+    for (int r = 0; r <= 5; ++r) EXPECT_NE(model.board().flowerAt(r, 3), nullptr) << r;
+    EXPECT_EQ(model.board().flowerAt(6, 3), nullptr);
+    view.script.advance();  // Next: step 5
+
+    ASSERT_EQ(model.board().flower(model.currentEgg()).number, 3);
+    drop(3);
+    ASSERT_EQ(view.runs.size(), 1u) << "one removal, no cascade";
+    EXPECT_EQ(view.runs[0].direction, 1);
+    EXPECT_EQ(view.runs[0].segment.size(), 7u);
+    EXPECT_EQ(numbersOf(view.runs[0].taken), std::vector<int>(2, 7)) << "the column's sevens";
+
+    ASSERT_EQ(model.board().flower(model.currentEgg()).number, 6);
+    drop(2);
+    ASSERT_FALSE(view.runs.empty());
+    EXPECT_EQ(view.runs[0].direction, 1);
+    EXPECT_EQ(numbersOf(view.runs[0].taken), std::vector<int>{6}) << "the six in a column of six";
+    EXPECT_TRUE(view.combos.empty()) << "none of the three drops makes a combo";
+    EXPECT_EQ(view.script.step(), 7);
 }

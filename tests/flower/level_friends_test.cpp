@@ -92,3 +92,13 @@ TEST(LevelFriendsTest, AnIdThatMayNotNameAFileIsNeitherLookedUpNorShown) {
     EXPECT_EQ(names(list), "Longest=60 Good=40");
     EXPECT_EQ(scores.asked, (std::set<std::string>{"good_id-9", longest}));
 }
+
+TEST(LevelFriendsTest, DeeplyNestedTextsAddNothingAndDoNotExhaustTheStack) {
+    Lookup scores{{{"ok", "700"}}, {}};
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string deepData = R"({"data":)" + deep + "}";
+    const std::string deepMember = R"({"data":[{"id":"ok","name":"Ok","x":)" + deep + "}]}";
+    EXPECT_EQ(names(levelFriends(deep, deepData, 1, 1, "5", scores.fn())), "");
+    EXPECT_EQ(names(levelFriends(kMe, deepData, 1, 1, "5", scores.fn())), "Me=5");
+    EXPECT_EQ(names(levelFriends(kMe, deepMember, 1, 1, "5", scores.fn())), "Ok=700 Me=5");
+}

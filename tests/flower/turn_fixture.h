@@ -21,6 +21,9 @@ struct Recorder : flower::TurnView {
     std::vector<std::pair<int, int>> won;  // score, budget left
     std::vector<bool> menu;
     int rises = 0, servings = 0, untied = 0, thawed = 0;
+    /// Runs the length rule removed, and the delay before the jug sets off that the view asks for.
+    std::vector<flower::RunRecord> runs;
+    double runDelay = 0;
 
     double now() const { return model ? model->now() : 0; }
     void flowerBloomed(int id) override {
@@ -40,6 +43,8 @@ struct Recorder : flower::TurnView {
     void served(bool) override { ++servings; }
     void cellUntied(int, int) override { ++untied; }
     void cellFreezeSet(int, int, int) override { ++thawed; }
+    double runStartDelay() override { return runDelay; }
+    void runRemoved(const flower::RunRecord& run) override { runs.push_back(run); }
     /// Blooms up to model time t.
     std::vector<int> bloomedBefore(double t) const {
         std::vector<int> out;
@@ -74,15 +79,21 @@ struct Game {
 
     /// A seed of -1 draws from the process's generator (scripted by a ScriptedDraws).
     explicit Game(int level, const std::vector<std::string>& rows, const std::string& odds = "", long seed = 7,
-                  bool diagonals = true) {
+                  bool diagonals = true)
+        : Game(level, rows, [diagonals] {
+              flower::TurnOptions o;
+              o.diagonals = diagonals;
+              return o;
+          }(), odds, seed) {}
+    /// Under the given rules (the rows of the start always off).
+    Game(int level, const std::vector<std::string>& rows, flower::TurnOptions options, const std::string& odds = "",
+         long seed = 7) {
         flower::BoardModel board;
         board.load(levelFile(rows, odds));
         view.model = &model;
         model.setView(&view);
         if (seed >= 0) model.random().usePrivate(seed, 1767268800);
-        flower::TurnOptions options;
         options.initialRows = false;
-        options.diagonals = diagonals;
         options.logging = false;
         model.start(level, board, options);
         model.settle();

@@ -80,6 +80,15 @@ protected:
         return clip && !clip->getChildren().empty() ? clip->getChildren().front()->getOpacity() : -1;
     }
     bool hasNext() const { return stage.findType<eng::Menu>(help->helpLayer) != nullptr; }
+    /// The height of Dovi's message panel (the newest when they stack), -1 for none.
+    float panelY() const {
+        float y = -1;
+        for (eng::Node* n : help->helpLayer->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getFileName() == "first_level_popup.png") y = s->getPositionY();
+        return y;
+    }
+    /// The scale of the flower at a cell.
+    float scaleAt(int row, int column) const { return help->eggOf(help->model.board().cell(row, column).flower)->getScale(); }
     /// The x of the blinking column highlight, -1 for none.
     float highlightX() const {
         eng::Node* h = stage.find(
@@ -124,6 +133,7 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     EXPECT_EQ(help->helpStep(), 1);
     EXPECT_EQ(message(), kStep1);
     EXPECT_EQ(dimness(), 100);
+    EXPECT_NEAR(panelY(), 0.49f * 130, 1) << "the panel stands on the bottom edge";
     EXPECT_FALSE(help->powerMenu->isEnabled());
     const int waiting = help->model.currentEgg(), movesAtStart = moves();
     EXPECT_EQ(help->model.board().flower(waiting).number, 2) << "the first flower is a two";
@@ -230,6 +240,7 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     // 7: the watering jug alone is lit and can be pressed; the board takes nothing.
     EXPECT_EQ(message(), "Let's play with powers. Have it a try. Tap Watering Jug.");
     EXPECT_EQ(dimness(), 100);
+    EXPECT_NEAR(panelY(), 0.66f * kH, 1) << "the panel rises clear of the power buttons";
     EXPECT_TRUE(spotlit(eng::Vec2(480, 0.07f * kH)));
     EXPECT_FALSE(spotlit(eng::Vec2(384, 0.07f * kH)));
     EXPECT_TRUE(help->powerMenu->isEnabled());
@@ -246,6 +257,7 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     stage.advance(0.8);
     EXPECT_EQ(help->helpStep(), 8);
     EXPECT_EQ(message(), kStep8);
+    EXPECT_NEAR(panelY(), 0.66f * kH, 1) << "above the confirmation";
     ASSERT_TRUE(help->isConfirmShown);
     EXPECT_FALSE(help->noButton->isEnabled());
     stage.tapNode(help->noButton);
@@ -283,6 +295,44 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     const int movesAt10 = moves();
     lift(7);
     EXPECT_EQ(moves(), movesAt10 - 1);
+}
+
+TEST_F(FirstTimeHelpTest, TheGreenAndYellowStemsCountTheirFlowersOverAndOverUntilNext) {
+    start();
+    // Each flower of the stretch swells in turn, 0.4 s apart, and the count starts again 1 s after
+    // its last flower; Next stops it. Row 0 at step 2, column 3 at step 4.
+    auto countsUntilNext = [&](const std::vector<std::pair<int, int>>& cells) {
+        auto swollen = [&] {
+            std::vector<int> out;
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (scaleAt(cells[i].first, cells[i].second) > 1.2f) out.push_back(int(i));
+            return out;
+        };
+        double now = 0;  // since the message came
+        const double pass = 0.4 * double(cells.size()) + 1;
+        for (const double from : {0.0, pass}) {
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const double peak = from + 0.4 * double(i) + 0.2;
+                stage.advance(peak - now);
+                now = peak;
+                EXPECT_EQ(swollen(), std::vector<int>{int(i)}) << "pass " << (from > 0 ? 2 : 1) << ", flower " << i;
+            }
+        }
+        next();
+        for (int i = 0; i < 4 * 60; ++i) {
+            stage.step();
+            ASSERT_TRUE(swollen().empty()) << "frame " << i << " after Next";
+        }
+    };
+    next();
+    ASSERT_EQ(help->helpStep(), 2);
+    countsUntilNext({{0, 1}, {0, 2}, {0, 3}, {0, 4}});
+    lift(5);
+    // Step 4's message comes with the next serving.
+    for (int i = 0; i < 60 * 30 && messages().empty(); ++i) stage.step();
+    ASSERT_EQ(help->helpStep(), 4);
+    countsUntilNext({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
+    EXPECT_EQ(help->helpStep(), 5);
 }
 
 // Plays the script to step 7 (the three drops it asks for).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,30 @@ TEST_F(FirstTimeHelpAtTheJug, TheJugAgainBeforeTheNextDropSkipsStepNineAndItsPan
     stage.advance(0.8);
     EXPECT_EQ(messages(), std::vector<std::string>(2, kStep8)) << "advancing does nothing from step 10: they stack";
     EXPECT_EQ(stored("power_hammer"), 3);
+}
+
+TEST_F(FirstTimeHelpAtTheJug, TheJugsPanelStaysClearOfItsYesWhenPressedAgainAtStepTen) {
+    toStep7(3);
+    chooseAndConfirmTheJug();
+    for (int i = 0; i < 60 * 60 && help->model.isBusy(); ++i) stage.step();
+    stage.advance(0.6);
+    next();
+    ASSERT_EQ(help->helpStep(), 10);
+    stage.tapNode(help->hammerButton);
+    stage.advance(0.8);
+    ASSERT_TRUE(help->isConfirmShown);
+    ASSERT_EQ(message(), kStep8);
+    auto worldBox = [](const eng::Node* n) {
+        const eng::Vec2 a = n->convertToWorldSpace(eng::Vec2(0, 0));
+        const eng::Vec2 b = n->convertToWorldSpace(eng::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    const eng::Node* panel = nullptr;
+    for (eng::Node* n : help->helpLayer->getChildren())
+        if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getFileName() == "first_level_popup.png") panel = s;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(worldBox(panel).intersectsRect(worldBox(help->yesButton))) << "the message that says to tap YES hides it";
+    EXPECT_NEAR(panelY(), 0.66f * kH, 1);
 }
 
 TEST_F(FirstTimeHelpTest, TheBackKeyOnlyClearsThePauseFlag) {

@@ -410,6 +410,46 @@ TEST_F(FirstTimeHelpTest, ReplayOnLevelOneOpensTheTutorialAgainFromItsFirstStepF
 }
 
 
+TEST_F(FirstTimeHelpTest, ItsChecksLogNoStretchesAndARunLogsItsMarkerBeforeEachFlower) {
+    start();
+    next();
+    next();
+    stage.clearLog();
+    lift(5);
+    stage.advance(1.0);
+    auto logged = [&](const char* text) {
+        return std::any_of(stage.logLines().begin(), stage.logLines().end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_FALSE(logged("EggRemove Function Called"));
+    EXPECT_FALSE(logged("Remove Eggs Size"));
+    // The row's marker on its new last cell, then each five from the last: its cell's markers go,
+    // then the flower.
+    std::vector<std::string> removal;
+    for (const std::string& line : stage.logLines()) {
+        const bool starts = line.rfind("Sequence Index", 0) == 0;
+        if ((starts || !removal.empty()) && (starts || line.rfind("Before Enable", 0) == 0 ||
+                                             line.rfind("Hor Seq Length", 0) == 0 || line.rfind("Removing", 0) == 0))
+            removal.push_back(line);
+    }
+    removal.resize(std::min<size_t>(removal.size(), 15));
+    std::vector<std::string> expected = {"Sequence Index :: 5", "Before Enable and blast sequence", "Hor Seq Length : 5, 1"};
+    for (const int c : {4, 2, 1}) {
+        const std::string cell = "0, " + std::to_string(c);
+        expected.insert(expected.end(), {"Removing Sequence Row, COlumn , " + cell, "Removing Sequence Row, COlumn , " + cell,
+                                         "Removing Egg Sequence Index :: " + std::to_string(c),
+                                         "Removing Egg Row Column, 0 , " + std::to_string(c)});
+    }
+    EXPECT_EQ(removal, expected);
+
+    // The play scene logs every stretch it judges.
+    stage.clearLog();
+    stage.run(GameScene::createScene());
+    stage.advance(1.0);
+    EXPECT_TRUE(logged("Horizontal EggRemove Function Called  :: Size :: 4"));
+    EXPECT_TRUE(logged("Remove Eggs Size :: 0"));
+}
+
 TEST_F(FirstTimeHelpTest, StemsJoinNeighboursBelowTheTopRowAndGoWithThem) {
     // Two flowers in the top row (never stems there), and a row the first drop makes four long.
     stage.useBoard(1, {"5 4 . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .",

@@ -442,7 +442,10 @@ void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>
 
 void TurnModel::thaw(int row, int column) {
     CellState& cell = board_.cell(row, column);
-    if (cell.freezeLevel <= 1) {
+    // Level 1 thaws into a normal cell and higher levels go down by one; a frozen cell of level 0
+    // (cell code 10) stays frozen.
+    if (cell.freezeLevel <= 0) return;
+    if (cell.freezeLevel == 1) {
         cell.freezeLevel = 0;
         cell.type = kNormalCell;
         if (view_) {

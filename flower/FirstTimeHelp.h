@@ -55,7 +55,8 @@ public:
     void stemsDue() override { addStemsIfNecessary(); }
     void checkStarted() override;
     void housekeeping(bool markers) override;
-    void flowerHit(int id) override;
+    void flowerHit(int id) override { clearMarkersOf(id); }
+    void runFlowerTaken(int id) override { clearMarkersOf(id); }
     void hammerUsed(int id) override { hammerAnim(id); }
     void levelWon(int score, int budgetLeft) override;
 
@@ -70,6 +71,8 @@ private:
     /// The step's own message, once, at the moment the script says it comes.
     void showStepMessage();
     void addColumnHighlight(float x);
+    /// Both length markers of the flower's cell go.
+    void clearMarkersOf(int id);
     /// Step 7: only the watering jug can be pressed.
     void enableOnlyTheJug();
     /// The panel rises to 0.66 of the screen's height (steps 7 and 8).

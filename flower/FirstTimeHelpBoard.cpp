@@ -101,7 +101,7 @@ void FirstTimeHelp::housekeeping(bool markers) {
     if (markers) removeUnusedSequences();
 }
 
-void FirstTimeHelp::flowerHit(int id) {
+void FirstTimeHelp::clearMarkersOf(int id) {
     const Flower& f = model.board().flower(id);
     if (EggsSequence* marker = markerAt(f.row, f.column)) {
         marker->removeSequence(kHorizontal);
@@ -139,13 +139,6 @@ void FirstTimeHelp::runRemoved(const RunRecord& run) {
                                                     if (EggsSequence* m = held.get()) m->setLocalZOrder(0);
                                                 })));
         marker->printLength();
-    }
-    for (int id : run.taken) {
-        const Flower& f = b.flower(id);
-        if (EggsSequence* m = markerAt(f.row, f.column)) {
-            m->removeSequence(kHorizontal);
-            m->removeSequence(kVertical);
-        }
     }
 
     // The jug starts beside the stretch's last flower and curls in, then jumps to each taken flower

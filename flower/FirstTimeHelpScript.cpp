@@ -2,6 +2,7 @@
 // full-screen Next, each step's decoration, and the advance from one step to the next.
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/CustomMenuItemImage.h"
 #include "engine/action.h"
@@ -102,7 +103,10 @@ void FirstTimeHelp::showFirstLevelHelpText(const char* text, bool withNext) {
             break;
         }
         case 8: raisePanel(panel); break;
-        default: break;
+        default:
+            // The watering jug's panel, pressed again after step 8, stays clear of its YES too.
+            if (std::strcmp(text, TutorialScript::jugMessage()) == 0) raisePanel(panel);
+            break;
     }
 }
 

@@ -1,5 +1,7 @@
 // The flower game's screens for the runner's `--open`.
 
+#include <functional>
+
 #include "app/Common.h"
 #include "app/OpenScreens.h"
 #include "engine/action.h"
@@ -84,16 +86,29 @@ const open_screens::Registrar kTutorial({"flower-tutorial", "", "the tutorial of
                                              return true;
                                          }});
 
-// A level of the play scene played to its end in the model, for the popups that end it.
+// Ends the level once its first flower waits: the rows of the start and their cascade are over, so
+// no turn of the level's own can end it a second time.
+void whenTheFirstFlowerWaits(GameScene* game, std::function<void(GameScene*)> end) {
+    game->schedule(
+        [game, end](float) {
+            if (game->model.isBusy() || !game->model.isInputEnabled()) return;
+            game->unschedule("endTheLevel");
+            end(game);
+        },
+        0.1f, "endTheLevel");
+}
+
+// A level of the play scene played to its end, for the popups that end it.
 const open_screens::Registrar kWin({"flower-win", "", "the win popup over level 2 won with 3 moves left",
                                     [](const std::string&, std::string&) {
                                         GameScene* game = openLevel(2);
                                         if (!game) return false;
-                                        game->runAction(eng::Sequence::create(
-                                            eng::DelayTime::create(1.0f), eng::CallFunc::create([game] {
-                                                game->model.score().currentScore = 30000;
-                                                game->levelWon(30000, 3);
-                                            })));
+                                        whenTheFirstFlowerWaits(game, [](GameScene* g) {
+                                            g->model.score().currentScore = 30000;
+                                            g->scoreChanged();
+                                            g->setBudgetLeft(3);
+                                            g->levelWon(30000, 3);
+                                        });
                                         return true;
                                     }});
 
@@ -101,15 +116,10 @@ const open_screens::Registrar kOver({"flower-over", "", "the game-over popup ove
                                      [](const std::string&, std::string&) {
                                          GameScene* game = openLevel(4);
                                          if (!game) return false;
-                                         // Once the first flower waits, the moves run out.
-                                         game->schedule(
-                                             [game](float) {
-                                                 if (game->model.isBusy() || !game->model.isInputEnabled()) return;
-                                                 game->unschedule("runOutOfMoves");
-                                                 game->setBudgetLeft(0);
-                                                 game->setNewDropEgg();
-                                             },
-                                             0.1f, "runOutOfMoves");
+                                         whenTheFirstFlowerWaits(game, [](GameScene* g) {
+                                             g->setBudgetLeft(0);
+                                             g->setNewDropEgg();
+                                         });
                                          return true;
                                      }});
 

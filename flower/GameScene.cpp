@@ -94,7 +94,7 @@ void GameScene::initComponents() {
     createCloud();
     eng::Sprite* flowerSet = eng::Sprite::create("flower set bg.png");
     flowerSet->setPosition(0.69f * win.width, 0.89f * win.height);
-    flowerSet->setScale(-0.7f, 0.7f);
+    flowerSet->setScaleX(-0.7f);
     addChild(flowerSet);
     const eng::Size bg = gameBackground->getContentSize();
     Common::startWaterFall(gameBackground, eng::Vec2(0.5f * bg.width, 0.57f * bg.height));
@@ -258,7 +258,9 @@ void GameScene::onKeyReleased(int keyCode, eng::Event*) {
     }
     if (isHelpShown) return;
     if (isConfirmShown) {
-        powerGrayCall();
+        // Back is the confirmation's NO, and does nothing while NO is off (the watering jug bought
+        // for a flower pushed over the top must be used).
+        if (noButton->isEnabled()) powerGrayCall();
         return;
     }
     openPausePopup(false);

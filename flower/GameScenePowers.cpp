@@ -109,6 +109,9 @@ void GameScene::addPowerButtons() {
         if (!b) continue;
         const int id = b->id;
         CustomMenuItemImage* button = CustomMenuItemImage::create(b->picture, b->picture, [this, id](eng::Ref*) {
+            // A press fires 0.3 s after release; a drop made meanwhile has started a turn, and a
+            // power is only chosen between turns.
+            if (!model.powerMenuOn) return;
             switch (id) {
                 case kHammer: powerHammerCall(); break;
                 case kRowPowerId: powerHrCall(); break;

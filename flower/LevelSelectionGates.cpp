@@ -103,7 +103,7 @@ void LevelSelectionScene::openGate() {
     showGatePassed(button, gate);
 
     const Vec2 at = button->getPosition();
-    eng::Node* heart = addHeart(at, 0.5f);
+    eng::Node* heart = addHeart(at);
     eng::SkeletonAnimation* opening = eng::SkeletonAnimation::createWithJsonFile("Gate Animation.json", "Gate Animation.atlas", 1.0f);
     opening->setAnimation(0, "animation", true);
     opening->setPosition(at + Vec2(10, -10));
@@ -126,7 +126,7 @@ void LevelSelectionScene::unlockNextLevel() {
     if (n < 1 || n >= kMapLevels) return;
     SoundController::playEffectSound(11);
     eng::MenuItemImage* next = levelButtons[n];
-    eng::Node* heart = addHeart(next->getPosition(), 1.0f);
+    eng::Node* heart = addHeart(next->getPosition());
     heart->runAction(eng::Sequence::create(eng::DelayTime::create(1.5f), eng::RemoveSelf::create()));
     runAction(eng::Sequence::create(eng::DelayTime::create(1.0f),
                                     eng::CallFunc::create([this, n] { showOpenGateSharePopUp(n); })));

@@ -266,10 +266,10 @@ void LevelSelectionScene::greetNewLevel() {
     SoundController::playEffectSound(11);
     const bool gateLevelWon = last_ % kLevelsPerGate == 0 && last_ / kLevelsPerGate == mapsCleared;
     if (gateLevelWon && mapsCleared >= 1 && mapsCleared <= kGateCount) {
-        addHeart(gateButtons[mapsCleared - 1]->getPosition(), 0.5f);
+        addHeart(gateButtons[mapsCleared - 1]->getPosition());
         return;
     }
-    eng::Node* heart = addHeart(levelButtons[last_ - 1]->getPosition(), 0.5f);
+    eng::Node* heart = addHeart(levelButtons[last_ - 1]->getPosition());
     heart->runAction(eng::Sequence::create(eng::DelayTime::create(1.5f), eng::RemoveSelf::create()));
     // The next level's popup opens by itself; until then no tap reaches the map.
     TouchableLayer* shield = TouchableLayer::createLayer(eng::Color4B(0, 0, 0, 0));
@@ -281,8 +281,8 @@ void LevelSelectionScene::greetNewLevel() {
                                     })));
 }
 
-eng::Node* LevelSelectionScene::addHeart(const Vec2& at, float timeScale) {
-    eng::SkeletonAnimation* heart = heartEffect(timeScale);
+eng::Node* LevelSelectionScene::addHeart(const Vec2& at) {
+    eng::SkeletonAnimation* heart = heartEffect(0.5f);
     heart->setPosition(at);
     mapContainer->addChild(heart, 1);
     return heart;

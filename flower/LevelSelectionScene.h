@@ -140,8 +140,8 @@ private:
     void buildGates(eng::Menu* gateMenu);
     void greetNewLevel();
     void pulseGoldPanel(int times, float leg);
-    /// The heart effect of a new level or an opened gate, in the map.
-    eng::Node* addHeart(const eng::Vec2& at, float timeScale);
+    /// The heart effect of a new level or an opened gate, in the map, at half speed.
+    eng::Node* addHeart(const eng::Vec2& at);
     /// The finished look of a passed gate: its plate removed, the stars it took shown instead.
     void showGatePassed(eng::MenuItemImage* gate, int gateNumber);
 

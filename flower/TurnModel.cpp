@@ -317,6 +317,8 @@ void TurnModel::calculateEggsToRemove() {
     std::vector<RunRecord> runs;
     marks_.assign(size_t(board_.flowerCount()), 0);
     Segment rowSegment, columnSegment[kColumns];
+    // The tutorial's length rule judges its stretches without logging them.
+    const bool logsStretches = !options_.lengthRule;
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const CellState& cell = board_.cell(r, c);
@@ -325,19 +327,19 @@ void TurnModel::calculateEggsToRemove() {
                 columnSegment[c].push(cell.flower);
             }
             if ((cell.isEmpty() || c == kColumns - 1) && rowSegment.size > 0) {
-                logLine("Horizontal EggRemove Function Called  :: Size :: %zd", size_t(rowSegment.size));
+                if (logsStretches) logLine("Horizontal EggRemove Function Called  :: Size :: %zd", size_t(rowSegment.size));
                 judge(rowSegment, 0, found, runs);
                 rowSegment.size = 0;
             }
             if ((cell.isEmpty() || r == kRows - 1) && columnSegment[c].size > 0) {
-                logLine("Vertical EggRemove Function Called :: Size :: %zd", size_t(columnSegment[c].size));
+                if (logsStretches) logLine("Vertical EggRemove Function Called :: Size :: %zd", size_t(columnSegment[c].size));
                 judge(columnSegment[c], 1, found, runs);
                 columnSegment[c].size = 0;
             }
         }
     }
     if (options_.diagonals && !options_.lengthRule) diagonalRuns(found);
-    logLine("Remove Eggs Size :: %zd", found.size());
+    if (logsStretches) logLine("Remove Eggs Size :: %zd", found.size());
     if (found.empty()) {
         endOfTurn();
         return;
@@ -397,23 +399,27 @@ void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>
     double longest = 0;
     for (RunRecord& run : runs) {
         run.startDelay = view_ ? view_->runStartDelay() : 0;
-        double d = run.startDelay + 0.7;
         // The jug starts beside the stretch's last flower: right of it along a row, above it along
-        // a column (a flower is 60 x 70).
+        // a column (a flower is 60 x 70); it jumps to the taken flowers from the last to the first.
         const Point last = pointOf(board_.flower(run.segment.back()));
         Point from = run.direction == 0 ? Point{last.x + 0.6 * kFlowerWidth, last.y + 0.4 * kFlowerHeight}
                                         : Point{last.x + 0.1 * kFlowerWidth, last.y + kFlowerHeight};
         run.jumps.clear();
         for (auto it = run.taken.rbegin(); it != run.taken.rend(); ++it) {
-            const int id = *it;
+            const Point at = pointOf(board_.flower(*it));
+            run.jumps.push_back(distance(from, at) * 0.18 / 70 / 1.2);
+            from = at;
+        }
+        // The stretch's marker and the jug set off before the flowers go.
+        if (view_) view_->runRemoved(run);
+        double d = run.startDelay + 0.7;
+        for (size_t i = 0; i < run.taken.size(); ++i) {
+            const int id = run.taken[run.taken.size() - 1 - i];
             const Flower& f = board_.flower(id);
+            if (view_) view_->runFlowerTaken(id);
             logLine("Removing Egg Sequence Index :: %d", 8 * f.row + f.column);
             logLine("Removing Egg Row Column, %d , %d", f.row, f.column);
-            const Point at = pointOf(f);
-            const double t = distance(from, at) * 0.18 / 70 / 1.2;
-            from = at;
-            d += t + 0.4;
-            run.jumps.push_back(t);
+            d += run.jumps[i] + 0.4;
             // Power flowers fire after the walk, in their own wave.
             if (isPowerType(f.type)) continue;
             ++stepCount;
@@ -428,7 +434,6 @@ void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>
             }
         }
         longest = std::max(longest, d);
-        if (view_) view_->runRemoved(run);
     }
     if (powers.empty()) after(longest + 1, Step::Gravity);
     else after(longest, Step::Wave, 0, powers);
@@ -437,7 +442,10 @@ void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>
 
 void TurnModel::thaw(int row, int column) {
     CellState& cell = board_.cell(row, column);
-    if (cell.freezeLevel <= 1) {
+    // Level 1 thaws into a normal cell and higher levels go down by one; a frozen cell of level 0
+    // (cell code 10) stays frozen.
+    if (cell.freezeLevel <= 0) return;
+    if (cell.freezeLevel == 1) {
         cell.freezeLevel = 0;
         cell.type = kNormalCell;
         if (view_) {

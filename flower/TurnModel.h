@@ -92,8 +92,10 @@ public:
     virtual void housekeeping(bool /*markers*/) {}
     /// The delay before the watering jug sets off for the runs about to be removed.
     virtual double runStartDelay() { return 0; }
-    /// A run removed by the length rule, with the jug's timings.
+    /// A run the length rule took, with the jug's timings, before its flowers go.
     virtual void runRemoved(const RunRecord& /*run*/) {}
+    /// A flower of that run is taken, the last first: its cell's length markers go.
+    virtual void runFlowerTaken(int /*id*/) {}
     /// A number the flower just drawn at a serving must take instead (0: none); `first` at the
     /// level's first serving, when the flower is the current one, else it is the new preview.
     virtual int servingNumber(bool /*first*/) { return 0; }

@@ -17,12 +17,6 @@ using namespace flower;
 
 namespace {
 
-// Sets the value category c counts.
-void setValue(LevelMapStage& stage, int c, int value) {
-    if (const char* key = achievementValueKey(c)) stage.store()->setIntegerForKey(key, value);
-    else LevelTables::totalStar = value;
-}
-
 void setTier(LevelMapStage& stage, int c, int tier) {
     stage.store()->setIntegerForKey(std::to_string(c) + "savedAchievement", tier);
 }
@@ -40,10 +34,42 @@ std::string flyingAmount(LevelMapStage& stage, Achievement* screen) {
     return "";
 }
 
+// The six categories as the player reads them, with what each counts, its goals and its gold.
+struct Category {
+    const char* name;
+    const char* key;  // null: the map's star total
+    const char* texts[3];
+    int targets[3];
+    int gold[3];
+    const char* badge;
+};
+const Category kCategories[] = {
+    {"Rising Star", nullptr, {"Collect 20 stars", "Collect 60 stars", "Collect 150 stars"},
+     {20, 60, 150}, {50, 200, 800}, "achievement star.png"},
+    {"Orchid Hero", "levels_in_a_day",
+     {"Unlock 5 levels in a day", "Unlock 10 levels in a day", "Unlock 15 levels in a day"},
+     {5, 10, 15}, {40, 200, 1200}, "achievement daily.png"},
+    {"Busy Buyer", "shop_key", {"Shop 1 power", "Shop 10 powers", "Shop 50 powers"},
+     {1, 10, 50}, {150, 1000, 8000}, "achievement shop.png"},
+    {"Gardener", "power hammer key",
+     {"Use Watering Jug 5 times", "Use Watering Jug 15 times", "Use Watering Jug 30 times"},
+     {5, 15, 30}, {500, 1000, 2000}, "achievement hammer.png"},
+    {"Fountain Lover", "power bomb key", {"Use Fountain 2 times", "Use Fountain 10 times", "Use Fountain 25 times"},
+     {2, 10, 25}, {300, 1000, 2000}, "achievement bomb.png"},
+    {"Heroic Florist", "power missile key", {"Use 1 Sunflower", "Use 10 Sunflower", "Use 40 Sunflower"},
+     {1, 10, 40}, {200, 2000, 10000}, "achievement missile.png"},
+};
+
+// Sets the value category c counts.
+void setValue(LevelMapStage& stage, int c, int value) {
+    if (const char* key = kCategories[c].key) stage.store()->setIntegerForKey(key, value);
+    else LevelTables::totalStar = value;
+}
+
 struct TierCase {
     int category, tier;
 };
-void PrintTo(const TierCase& c, std::ostream* os) { *os << achievementName(c.category) << " tier " << c.tier; }
+void PrintTo(const TierCase& c, std::ostream* os) { *os << kCategories[c.category].name << " tier " << c.tier; }
 
 class AchievementTierTest : public ::testing::TestWithParam<TierCase> {};
 
@@ -51,15 +77,27 @@ class AchievementTierTest : public ::testing::TestWithParam<TierCase> {};
 
 TEST_P(AchievementTierTest, ARowShowsItsTierAndPaysItsGoldOnce) {
     const auto [c, t] = GetParam();
+    const Category& category = kCategories[c];
     LevelMapStage stage;
     stage.store()->setIntegerForKey("total_count_coin", 1000);
     setTier(stage, c, t);
-    const int target = achievementTarget(c, t);
-    setValue(stage, c, t < 3 ? target : 999);
+    if (t < 3) {
+        // One short of the goal: the progress shows and nothing can be claimed.
+        const int target = category.targets[t];
+        setValue(stage, c, target - 1);
+        AchievementCell* row = openScreen(stage)->rows[size_t(c)];
+        EXPECT_FALSE(row->claimButton->isEnabled());
+        ASSERT_NE(row->progressText, nullptr);
+        EXPECT_EQ(row->progressText->getString(), std::to_string(target - 1) + "/" + std::to_string(target));
+        setValue(stage, c, target);
+    } else {
+        setValue(stage, c, 999);
+    }
     Achievement* screen = openScreen(stage);
     ASSERT_NE(screen, nullptr);
     AchievementCell* row = screen->rows[size_t(c)];
-    EXPECT_EQ(row->nameLabel->getString(), achievementName(c));
+    EXPECT_EQ(row->nameLabel->getString(), category.name);
+    EXPECT_EQ(row->badge->getFileName(), category.badge);
     if (t == 3) {
         EXPECT_EQ(row->descriptionLabel->getString(), "Completed!");
         EXPECT_FALSE(row->claimButton->isVisible());
@@ -67,14 +105,14 @@ TEST_P(AchievementTierTest, ARowShowsItsTierAndPaysItsGoldOnce) {
         EXPECT_FLOAT_EQ(row->progress->getPercentage(), 100);
         EXPECT_EQ(row->progressText, nullptr);
     } else {
-        EXPECT_EQ(row->descriptionLabel->getString(), achievementText(c, t));
+        EXPECT_EQ(row->descriptionLabel->getString(), category.texts[t]);
         EXPECT_TRUE(row->claimButton->isEnabled()) << "the goal is met";
-        EXPECT_EQ(row->rewardLabel->getString(), std::to_string(achievementGold(c, t)));
+        EXPECT_EQ(row->rewardLabel->getString(), std::to_string(category.gold[t]));
         EXPECT_FLOAT_EQ(row->progress->getPercentage(), 100);
     }
 
     screen->achievementCollectCall(c + 1);
-    const int paid = t < 3 ? achievementGold(c, t) : 0;
+    const int paid = t < 3 ? category.gold[t] : 0;
     EXPECT_EQ(stage.stored("total_count_coin"), 1000 + paid);
     EXPECT_EQ(stage.stored(std::to_string(c) + "savedAchievement"), t < 3 ? t + 1 : 3);
     EXPECT_EQ(flyingAmount(stage, screen), "+" + std::to_string(paid));

@@ -1,7 +1,8 @@
 #pragma once
 // Boards drawn as text for the flower tests: eight rows, top row first, eight tokens each.
 // A token is an optional cell mark and a flower:
-//   cell:   (none) normal, '#' hole (the whole token), 'T' tied, 'a' 'b' 'c' ice of level 1, 2, 3
+//   cell:   (none) normal, '#' hole (the whole token), 'T' tied, 'a' 'b' 'c' ice of level 1, 2, 3,
+//           'i' a frozen cell of level 0 (no ice shown)
 //   flower: '.' none, '1'..'8' a plain flower, 'x' 'y' 'z' a hard flower of hardness 1, 2, 3
 // Example row: "1 2 T3 b. # x . ."
 
@@ -37,6 +38,9 @@ inline std::string levelText(const std::vector<std::string>& topFirst, const std
                 i = 1;
             } else if (t[0] >= 'a' && t[0] <= 'c') {
                 cell = 10 + (t[0] - 'a' + 1);
+                i = 1;
+            } else if (t[0] == 'i') {
+                cell = 10;
                 i = 1;
             }
             if (i < t.size()) {

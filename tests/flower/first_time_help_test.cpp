@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,15 @@ protected:
         return clip && !clip->getChildren().empty() ? clip->getChildren().front()->getOpacity() : -1;
     }
     bool hasNext() const { return stage.findType<eng::Menu>(help->helpLayer) != nullptr; }
+    /// The height of Dovi's message panel (the newest when they stack), -1 for none.
+    float panelY() const {
+        float y = -1;
+        for (eng::Node* n : help->helpLayer->getChildren())
+            if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getFileName() == "first_level_popup.png") y = s->getPositionY();
+        return y;
+    }
+    /// The scale of the flower at a cell.
+    float scaleAt(int row, int column) const { return help->eggOf(help->model.board().cell(row, column).flower)->getScale(); }
     /// The x of the blinking column highlight, -1 for none.
     float highlightX() const {
         eng::Node* h = stage.find(
@@ -124,6 +134,7 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     EXPECT_EQ(help->helpStep(), 1);
     EXPECT_EQ(message(), kStep1);
     EXPECT_EQ(dimness(), 100);
+    EXPECT_NEAR(panelY(), 0.49f * 130, 1) << "the panel stands on the bottom edge";
     EXPECT_FALSE(help->powerMenu->isEnabled());
     const int waiting = help->model.currentEgg(), movesAtStart = moves();
     EXPECT_EQ(help->model.board().flower(waiting).number, 2) << "the first flower is a two";
@@ -230,6 +241,7 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     // 7: the watering jug alone is lit and can be pressed; the board takes nothing.
     EXPECT_EQ(message(), "Let's play with powers. Have it a try. Tap Watering Jug.");
     EXPECT_EQ(dimness(), 100);
+    EXPECT_NEAR(panelY(), 0.66f * kH, 1) << "the panel rises clear of the power buttons";
     EXPECT_TRUE(spotlit(eng::Vec2(480, 0.07f * kH)));
     EXPECT_FALSE(spotlit(eng::Vec2(384, 0.07f * kH)));
     EXPECT_TRUE(help->powerMenu->isEnabled());
@@ -246,6 +258,7 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     stage.advance(0.8);
     EXPECT_EQ(help->helpStep(), 8);
     EXPECT_EQ(message(), kStep8);
+    EXPECT_NEAR(panelY(), 0.66f * kH, 1) << "above the confirmation";
     ASSERT_TRUE(help->isConfirmShown);
     EXPECT_FALSE(help->noButton->isEnabled());
     stage.tapNode(help->noButton);
@@ -283,6 +296,44 @@ TEST_F(FirstTimeHelpTest, TheTenStepsPlayedThrough) {
     const int movesAt10 = moves();
     lift(7);
     EXPECT_EQ(moves(), movesAt10 - 1);
+}
+
+TEST_F(FirstTimeHelpTest, TheGreenAndYellowStemsCountTheirFlowersOverAndOverUntilNext) {
+    start();
+    // Each flower of the stretch swells in turn, 0.4 s apart, and the count starts again 1 s after
+    // its last flower; Next stops it. Row 0 at step 2, column 3 at step 4.
+    auto countsUntilNext = [&](const std::vector<std::pair<int, int>>& cells) {
+        auto swollen = [&] {
+            std::vector<int> out;
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (scaleAt(cells[i].first, cells[i].second) > 1.2f) out.push_back(int(i));
+            return out;
+        };
+        double now = 0;  // since the message came
+        const double pass = 0.4 * double(cells.size()) + 1;
+        for (const double from : {0.0, pass}) {
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const double peak = from + 0.4 * double(i) + 0.2;
+                stage.advance(peak - now);
+                now = peak;
+                EXPECT_EQ(swollen(), std::vector<int>{int(i)}) << "pass " << (from > 0 ? 2 : 1) << ", flower " << i;
+            }
+        }
+        next();
+        for (int i = 0; i < 4 * 60; ++i) {
+            stage.step();
+            ASSERT_TRUE(swollen().empty()) << "frame " << i << " after Next";
+        }
+    };
+    next();
+    ASSERT_EQ(help->helpStep(), 2);
+    countsUntilNext({{0, 1}, {0, 2}, {0, 3}, {0, 4}});
+    lift(5);
+    // Step 4's message comes with the next serving.
+    for (int i = 0; i < 60 * 30 && messages().empty(); ++i) stage.step();
+    ASSERT_EQ(help->helpStep(), 4);
+    countsUntilNext({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
+    EXPECT_EQ(help->helpStep(), 5);
 }
 
 // Plays the script to step 7 (the three drops it asks for).
@@ -344,6 +395,30 @@ TEST_F(FirstTimeHelpAtTheJug, TheJugAgainBeforeTheNextDropSkipsStepNineAndItsPan
     stage.advance(0.8);
     EXPECT_EQ(messages(), std::vector<std::string>(2, kStep8)) << "advancing does nothing from step 10: they stack";
     EXPECT_EQ(stored("power_hammer"), 3);
+}
+
+TEST_F(FirstTimeHelpAtTheJug, TheJugsPanelStaysClearOfItsYesWhenPressedAgainAtStepTen) {
+    toStep7(3);
+    chooseAndConfirmTheJug();
+    for (int i = 0; i < 60 * 60 && help->model.isBusy(); ++i) stage.step();
+    stage.advance(0.6);
+    next();
+    ASSERT_EQ(help->helpStep(), 10);
+    stage.tapNode(help->hammerButton);
+    stage.advance(0.8);
+    ASSERT_TRUE(help->isConfirmShown);
+    ASSERT_EQ(message(), kStep8);
+    auto worldBox = [](const eng::Node* n) {
+        const eng::Vec2 a = n->convertToWorldSpace(eng::Vec2(0, 0));
+        const eng::Vec2 b = n->convertToWorldSpace(eng::Vec2(n->getContentSize().width, n->getContentSize().height));
+        return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    const eng::Node* panel = nullptr;
+    for (eng::Node* n : help->helpLayer->getChildren())
+        if (auto* s = dynamic_cast<eng::Sprite*>(n); s && s->getFileName() == "first_level_popup.png") panel = s;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(worldBox(panel).intersectsRect(worldBox(help->yesButton))) << "the message that says to tap YES hides it";
+    EXPECT_NEAR(panelY(), 0.66f * kH, 1);
 }
 
 TEST_F(FirstTimeHelpTest, TheBackKeyOnlyClearsThePauseFlag) {
@@ -409,6 +484,46 @@ TEST_F(FirstTimeHelpTest, ReplayOnLevelOneOpensTheTutorialAgainFromItsFirstStepF
     EXPECT_NE(stage.findType<FirstTimeHelp>(), nullptr);
 }
 
+
+TEST_F(FirstTimeHelpTest, ItsChecksLogNoStretchesAndARunLogsItsMarkerBeforeEachFlower) {
+    start();
+    next();
+    next();
+    stage.clearLog();
+    lift(5);
+    stage.advance(1.0);
+    auto logged = [&](const char* text) {
+        return std::any_of(stage.logLines().begin(), stage.logLines().end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_FALSE(logged("EggRemove Function Called"));
+    EXPECT_FALSE(logged("Remove Eggs Size"));
+    // The row's marker on its new last cell, then each five from the last: its cell's markers go,
+    // then the flower.
+    std::vector<std::string> removal;
+    for (const std::string& line : stage.logLines()) {
+        const bool starts = line.rfind("Sequence Index", 0) == 0;
+        if ((starts || !removal.empty()) && (starts || line.rfind("Before Enable", 0) == 0 ||
+                                             line.rfind("Hor Seq Length", 0) == 0 || line.rfind("Removing", 0) == 0))
+            removal.push_back(line);
+    }
+    removal.resize(std::min<size_t>(removal.size(), 15));
+    std::vector<std::string> expected = {"Sequence Index :: 5", "Before Enable and blast sequence", "Hor Seq Length : 5, 1"};
+    for (const int c : {4, 2, 1}) {
+        const std::string cell = "0, " + std::to_string(c);
+        expected.insert(expected.end(), {"Removing Sequence Row, COlumn , " + cell, "Removing Sequence Row, COlumn , " + cell,
+                                         "Removing Egg Sequence Index :: " + std::to_string(c),
+                                         "Removing Egg Row Column, 0 , " + std::to_string(c)});
+    }
+    EXPECT_EQ(removal, expected);
+
+    // The play scene logs every stretch it judges.
+    stage.clearLog();
+    stage.run(GameScene::createScene());
+    stage.advance(1.0);
+    EXPECT_TRUE(logged("Horizontal EggRemove Function Called  :: Size :: 4"));
+    EXPECT_TRUE(logged("Remove Eggs Size :: 0"));
+}
 
 TEST_F(FirstTimeHelpTest, StemsJoinNeighboursBelowTheTopRowAndGoWithThem) {
     // Two flowers in the top row (never stems there), and a row the first drop makes four long.

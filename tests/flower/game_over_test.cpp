@@ -8,6 +8,7 @@
 #include "engine/sprite.h"
 #include "flower/Egg.h"
 #include "flower/GameOverLayer.h"
+#include "flower/GamePausePopup.h"
 #include "flower/GameScene.h"
 #include "flower/LevelStartPopup.h"
 #include "flower/ScoreBoardLayer.h"
@@ -115,6 +116,38 @@ TEST_F(GameOverTest, TheJugOfferSelectsTheWateringJugOnThePlaySceneUnderIt) {
     EXPECT_TRUE(game->isConfirmShown);
     EXPECT_NE(game->targetCell, nullptr);
     EXPECT_FALSE(game->model.isGameOver);
+}
+
+TEST_F(GameOverTest, TheJugBoughtForAFlowerOverTheTopIsNotCancelledByBack) {
+    // One column of eight: the rows of the start push it over the top before the first flower.
+    std::vector<std::string> rows;
+    for (int r = 0; r < 8; ++r) rows.push_back(std::string(r % 2 ? "1" : "2") + " # # # # # # #");
+    stage.useBoard(3, rows);
+    stage.store()->setIntegerForKey("total_count_coin", 650);
+    stage.store()->setIntegerForKey("power_hammer", 0);
+    stage.run(GameScene::createScene());
+    game = stage.findType<GameScene>();
+    ASSERT_NE(game, nullptr);
+    stage.advance(1.0);
+    GameOverLayer* popup = stage.findType<GameOverLayer>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->reason, 3);
+    confirm(popup);
+    popup->popupOkCall();
+    stage.advance(0.8);
+    ASSERT_TRUE(game->isConfirmShown);
+    GamePausePopup::isGamePausePopupShow = false;
+    stage.back();
+    stage.advance(1.0);
+    EXPECT_TRUE(game->isConfirmShown) << "the confirmation has no NO to give back";
+    EXPECT_TRUE(game->isPowerChosen);
+    EXPECT_GT(game->confirmPopup->getPositionY(), 0) << "on screen";
+    EXPECT_TRUE(stage.findAllType<GamePausePopup>().empty());
+    stage.tapNode(game->yesButton);
+    for (int i = 0; i < 900 && !game->model.isInputEnabled(); ++i) stage.step();
+    EXPECT_TRUE(game->model.isInputEnabled()) << "the flower over the top fell in and the level goes on";
+    EXPECT_EQ(stage.store()->getIntegerForKey("power_hammer"), 0) << "the jug bought was used";
+    EXPECT_EQ(gold(), 50);
 }
 
 TEST_F(GameOverTest, FifteenMoreSecondsRestartTheClock) {

@@ -86,6 +86,21 @@ TEST_F(GameSceneTest, AFingerLiftedOverAColumnDropsTheFlowerThere) {
     EXPECT_FALSE(game->board->getHighlightSprite()->isVisible());
 }
 
+TEST_F(GameSceneTest, TheFlowerSetOverTheBoardIsMirroredAndNarrowed) {
+    play(kSparse);
+    const auto* set = static_cast<const eng::Sprite*>(stage.find([](const eng::Node* n) {
+        const auto* s = dynamic_cast<const eng::Sprite*>(n);
+        return s && s->getFileName() == "flower set bg.png";
+    }));
+    ASSERT_NE(set, nullptr);
+    const eng::Size size = set->getContentSize();
+    const eng::Vec2 left = set->convertToWorldSpace(eng::Vec2(0, 0)), right = set->convertToWorldSpace(eng::Vec2(size.width, size.height));
+    EXPECT_GT(left.x, right.x) << "mirrored";
+    EXPECT_FLOAT_EQ(left.x - right.x, 0.7f * size.width);
+    EXPECT_FLOAT_EQ(right.y - left.y, size.height) << "its full height";
+    EXPECT_EQ(eng::test::Stage::worldCenter(set), eng::Vec2(0.69f * 768, 0.89f * 1024));
+}
+
 TEST_F(GameSceneTest, ThePowerButtonsOfTheLevelShowTheirStocks) {
     stage.store()->setIntegerForKey("power_hammer", 3);
     stage.store()->setIntegerForKey("power_hr", 0);
@@ -175,6 +190,24 @@ TEST_F(GameSceneTest, FingersDropNothingWhileAPowersCascadeRuns) {
     lift(6);
     stage.advance(1.5);
     EXPECT_EQ(game->model.score().budgetLeft, moves - 1);
+}
+
+TEST_F(GameSceneTest, APowerPressedAsAFlowerIsDroppedWaitsForTheNextTurn) {
+    stage.store()->setIntegerForKey("power_hammer", 2);
+    play(kSparse);
+    const int moves = game->model.score().budgetLeft;
+    stage.tapNode(game->hammerButton);  // the button fires 0.3 s after release
+    lift(6);                            // a drop meanwhile starts a turn
+    stage.advance(0.5);
+    EXPECT_EQ(game->model.score().budgetLeft, moves - 1) << "the drop went on";
+    EXPECT_FALSE(game->isPowerChosen);
+    EXPECT_FALSE(game->isConfirmShown) << "no confirmation over a running turn";
+    EXPECT_FALSE(game->board->getCellMenu()->isEnabled());
+    waitForInput();
+    stage.tapNode(game->hammerButton);
+    stage.advance(0.8);
+    EXPECT_TRUE(game->isConfirmShown) << "between turns the button works";
+    EXPECT_EQ(stored("power_hammer"), 2);
 }
 
 TEST_F(GameSceneTest, NoRightAfterAPowerButtonLeavesTheConfirmationAway) {

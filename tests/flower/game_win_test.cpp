@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/OpenScreens.h"
 #include "engine/label.h"
 #include "engine/platform.h"
 #include "engine/sprite.h"
@@ -177,4 +178,18 @@ TEST_F(GameWinTest, TheFriendsStripAsksToConnectOrListsTheFriendsOfTheLevel) {
     // id that could name a path is never looked up, so X scores 0 and is left out.
     EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Me"}));
     eng::SocialPlugin::getInstance()->setLoggedIn(false);
+}
+
+TEST_F(GameWinTest, TheRunnersWinOfLevelTwoIsItsOnlyWin) {
+    // A run in the file: the level's first check removes it while the popup is being opened.
+    stage.useBoard(2, flower_test::emptyAbove({"3 3 3 . . . . ."}));
+    stage.store()->setIntegerForKey("lives", 3);
+    const open_screens::Entry* entry = open_screens::find("flower-win");
+    ASSERT_NE(entry, nullptr);
+    std::string error;
+    ASSERT_TRUE(entry->open("", error)) << error;
+    stage.advance(8);
+    EXPECT_EQ(stage.findAllType<GameWinLayer>().size(), 1u);
+    EXPECT_EQ(stored("lives"), 4) << "one life back";
+    EXPECT_EQ(stored("2levelScore"), 34500) << "30000 and the bonus of 3 moves";
 }

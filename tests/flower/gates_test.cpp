@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "flower/MapUnlockPopUp.h"
 #include "level_map_stage.h"
@@ -25,6 +26,13 @@ void earnStars(eng::UserDefault* store, int total) {
         const int best = stars == 3 ? int(1.5 * t) : stars == 2 ? int(1.25 * t) : t;
         store->setIntegerForKey(std::to_string(level) + "levelScore", best);
     }
+}
+
+std::vector<eng::SkeletonAnimation*> hearts(const LevelMapStage& stage) {
+    std::vector<eng::SkeletonAnimation*> out;
+    for (eng::SkeletonAnimation* s : stage.findAllType<eng::SkeletonAnimation>())
+        if (s->getJsonFile() == "Heart Effect.json") out.push_back(s);
+    return out;
 }
 
 std::string picture(const eng::MenuItemImage* button) {
@@ -80,6 +88,13 @@ TEST_P(GateTapTest, AWaitingGateOpensWithEnoughStars) {
     EXPECT_TRUE(next->isEnabled());
     EXPECT_EQ(picture(next), "current level.png");
     EXPECT_EQ(picture(map->levelButtons[size_t(gateLevel - 1)]), "enable level.png");
+    // The gate's heart is gone; the new level's plays at the same half speed, then goes too.
+    const std::vector<eng::SkeletonAnimation*> shown = hearts(stage);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->getPosition(), next->getPosition());
+    EXPECT_FLOAT_EQ(shown[0]->getTimeScale(), 0.5f);
+    stage.advance(1.3);
+    EXPECT_TRUE(hearts(stage).empty());
     // The next build shows the gate passed and the new level current.
     map = stage.rebuild();
     EXPECT_EQ(picture(map->levelButtons[size_t(gateLevel)]), "current level.png");

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/HostCallbacks.h"
 #include "engine/action.h"
@@ -96,6 +98,29 @@ TEST(LevelMapTest, StarsComeFromTheBestScoresAndAddUpInTheTopBar) {
     EXPECT_FALSE(stage.logged("music call 9")) << "past level 15 the map starts no music";
 }
 
+TEST(LevelMapTest, TheFlowerStripStaysAtTheFootOfTheMapAndTheSkyScrollsAtAFifthOfItsSpeed) {
+    LevelMapStage stage;
+    stage.store()->setIntegerForKey("last_unlock_Level_flower", 17);
+    LevelSelectionScene* map = stage.openFromWorldMap();
+    ASSERT_NE(map, nullptr);
+    const auto skies = stage.findAll([](const eng::Node* n) {
+        auto* s = dynamic_cast<const eng::Sprite*>(n);
+        return s && s->getFileName() == "sky_image.png";
+    });
+    ASSERT_EQ(skies.size(), 1u);
+    // Scrolled 424 up to level 17: the strip has slid off the screen, the sky 84.8 down.
+    ASSERT_EQ(map->mapScroller->getContentOffset().y, -424);
+    EXPECT_EQ(map->bottomFlowerStrip->getPositionY(), -300);
+    const float skyUp = eng::test::Stage::worldCenter(skies[0]).y;
+
+    // Dragged back down to the map's foot: the strip is back along the screen's bottom.
+    stage.drag(eng::Vec2(384, 300), eng::Vec2(384, 900), 0.5);
+    stage.advance(2.0);
+    ASSERT_EQ(map->mapScroller->getContentOffset().y, 0);
+    EXPECT_EQ(map->bottomFlowerStrip->getPositionY(), 0);
+    EXPECT_NEAR(eng::test::Stage::worldCenter(skies[0]).y - skyUp, 84.8f, 0.01f);
+}
+
 TEST(LevelMapTest, ALastLevelPastFiftyIsTheFiftieth) {
     LevelMapStage stage;
     stage.store()->setIntegerForKey("last_unlock_Level_flower", 73);
@@ -166,6 +191,68 @@ TEST(LevelMapTest, AWonGateLevelIsGreetedAtItsGateWithNoPopup) {
     });
     ASSERT_EQ(hearts.size(), 1u) << "the heart stays on the gate";
     EXPECT_EQ(hearts[0]->getPosition(), map->gateButtons[0]->getPosition());
+}
+
+TEST(LevelMapTest, EachActionPlaysItsSound) {
+    using Strings = std::vector<std::string>;
+    const auto tapping = [](eng::MenuItemImage* LevelSelectionScene::*button) {
+        return [button](LevelMapStage& s, LevelSelectionScene* map) {
+            s.tapNode(map->*button);
+            s.advance(0.4);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(LevelMapStage&)> before;  // on the store, before the map is built
+        std::function<void(LevelMapStage&, LevelSelectionScene*)> act;
+        Strings heard;
+    } cases[] = {
+        {"a level tap and its popup", nullptr, [](LevelMapStage& s, LevelSelectionScene*) { s.tapLevel(1); },
+         {"map entry click.mp3", "swish popup.mp3"}},
+        {"a new level's greeting and its popup",
+         [](LevelMapStage& s) {
+             s.store()->setIntegerForKey("last_unlock_Level_flower", 2);
+             Common::isNewLevelUnlocked = true;
+         },
+         [](LevelMapStage& s, LevelSelectionScene*) { s.advance(1.2); },
+         {"egg collect tokari.mp3", "swish popup.mp3"}},
+        {"a gate that opens",
+         [](LevelMapStage& s) {
+             s.store()->setIntegerForKey("last_unlock_Level_flower", 15);
+             s.store()->setIntegerForKey("maps_cleared", 1);
+             for (int level = 1; level <= 10; ++level)  // three stars each
+                 s.store()->setIntegerForKey(std::to_string(level) + "levelScore", 200000);
+         },
+         [](LevelMapStage& s, LevelSelectionScene* map) {
+             map->levelGateClicked(map->gateButtons[0]);
+             s.advance(1.0);
+         },
+         {"gate open.mp3", "egg collect tokari.mp3"}},
+        {"the gold box emptied", [](LevelMapStage& s) { s.store()->setIntegerForKey("gold_egg_tokari", 100); },
+         [](LevelMapStage& s, LevelSelectionScene* map) {
+             s.tapNode(map->dailyBoxButton);
+             s.advance(0.4);
+             s.tapNode(s.popup<DailyRewardPopup>()->collectButton);
+             s.advance(0.4);
+         },
+         {"egg collect tokari.mp3"}},
+        {"the shop button", nullptr, tapping(&LevelSelectionScene::shopButton), {"click.mp3"}},
+        {"the achievement button", nullptr, tapping(&LevelSelectionScene::achievementButton), {"click.mp3"}},
+        {"the back button", nullptr, tapping(&LevelSelectionScene::backButton), {"click.mp3"}},
+        {"the back key", nullptr, [](LevelMapStage& s, LevelSelectionScene*) { s.back(); }, {}},
+    };
+    for (const auto& c : cases) {
+        LevelMapStage stage;
+        if (c.before) c.before(stage);
+        stage.run(MapLayer::createScene());
+        LevelMapStage::clearSounds();
+        stage.director()->pushScene(LevelSelectionScene::createScene());
+        stage.step();
+        LevelSelectionScene* map = stage.levelMap();
+        ASSERT_NE(map, nullptr) << c.what;
+        c.act(stage, map);
+        EXPECT_EQ(LevelMapStage::effects(), c.heard) << c.what;
+    }
 }
 
 TEST(LevelMapTest, EveryFourthBuildAsksForAnInterstitial) {

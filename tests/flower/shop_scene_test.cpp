@@ -17,10 +17,27 @@ using flower_test::LevelMapStage;
 
 namespace {
 
+// The six offers as the shop lists them, with the count each raises and the header picture.
+struct Offer {
+    const char* key;
+    const char* name;
+    const char* eventLabel;
+    int price;
+    const char* header;
+};
+const Offer kOffers[] = {
+    {"power_hammer", "Watering Jug", "Water Jug", 600, "hammer.png"},
+    {"power_both", "Blossom HoneyComb", "Honey Comb Both Direction", 2000, "hor_ver_egg_btn.png"},
+    {"power_vr", "Vertical HoneyComb", "Honey Comb Vertical", 700, "vertical power btn.png"},
+    {"power_hr", "Horizontal HoneyComb", "Honey Comb Horizontal", 1200, "horizontal power btn.png"},
+    {"power_sameNum", "Sunflower", "Sunflower", 1400, "same_number_egg btn.png"},
+    {"power_bomb", "Fountain", "Fountain", 1800, "bomb button.png"},
+};
+
 // The shop of a player with `gold` and two of each power, as the first run leaves them.
 ShopScene* openShop(LevelMapStage& stage, int gold) {
     stage.store()->setIntegerForKey("total_count_coin", gold);
-    for (int index = 1; index <= flower::kShopPowers; ++index) stage.store()->setIntegerForKey(flower::powerOffer(index).key, 2);
+    for (const Offer& offer : kOffers) stage.store()->setIntegerForKey(offer.key, 2);
     LevelSelectionScene* map = stage.openFromWorldMap();
     if (!map) return nullptr;
     stage.tapNode(map->shopButton);
@@ -30,6 +47,13 @@ ShopScene* openShop(LevelMapStage& stage, int gold) {
 }
 
 std::string shownCount(const HeaderPowerIcons* icon) { return icon->countLabel->getString(); }
+
+// Whether a label in the subtree of `node` reads `text`.
+bool shows(const LevelMapStage& stage, const eng::Node* node, const std::string& text) {
+    for (const eng::Label* l : stage.findAllType<eng::Label>(node))
+        if (l->getString() == text) return true;
+    return false;
+}
 
 int hostCalls(const char* method) {
     int n = 0;
@@ -41,13 +65,16 @@ int hostCalls(const char* method) {
 
 TEST(ShopSceneTest, EachPowerIsBoughtWithItsPriceAndNotWithOneGoldLess) {
     for (int index = 1; index <= 6; ++index) {
-        const flower::PowerOffer& offer = flower::powerOffer(index);
+        const Offer& offer = kOffers[index - 1];
         for (int gold : {offer.price, offer.price - 1}) {
             SCOPED_TRACE(std::string(offer.name) + " with " + std::to_string(gold));
             LevelMapStage stage;
             ShopScene* shop = openShop(stage, gold);
             ASSERT_NE(shop, nullptr);
             PowerShopItems* item = shop->powerItems[size_t(index - 1)];
+            EXPECT_TRUE(shows(stage, item, offer.name));
+            EXPECT_TRUE(shows(stage, item->buyButton, std::to_string(offer.price)));
+            EXPECT_EQ(shop->headerIcons[size_t(index - 1)]->getFileName(), offer.header);
             EXPECT_EQ(item->buyButton->isEnabled(), gold >= offer.price);
             eng::JniBridge::clearCallLog();
             item->buyBtnClicked();  // a tap that reaches it whatever the button shows
@@ -63,7 +90,7 @@ TEST(ShopSceneTest, EachPowerIsBoughtWithItsPriceAndNotWithOneGoldLess) {
                 EXPECT_EQ(event.args, (std::vector<eng::HostArg>{"Shop", "power purchased", offer.eventLabel}));
             }
             for (PowerShopItems* other : shop->powerItems)
-                EXPECT_EQ(other->buyButton->isEnabled(), !bought && gold >= flower::powerOffer(other->index).price)
+                EXPECT_EQ(other->buyButton->isEnabled(), !bought && gold >= kOffers[other->index - 1].price)
                     << other->index;
         }
     }
@@ -105,6 +132,34 @@ TEST(ShopSceneTest, APackBoughtThroughTheStoreRefreshesTheShopOverTheWorldMap) {
         EXPECT_GT(icon->getNumberOfRunningActions(), 0u) << "the changed count pulses";
     }
     for (PowerShopItems* item : shop->powerItems) EXPECT_TRUE(item->buyButton->isEnabled()) << item->index;
+}
+
+TEST(ShopSceneTest, EachComboPackShowsItsNameAndPriceAndAsksTheStoreForItsItem) {
+    const struct {
+        const char* name;
+        eng::Color4B colour;
+        const char* price;
+    } packs[] = {
+        {"Bronze", {134, 89, 45, 255}, "1$"},     {"Silver", {163, 163, 117, 255}, "2$"},
+        {"Gold", {230, 184, 0, 255}, "5$"},       {"Crystal", {153, 0, 204, 255}, "10$"},
+        {"Platinum", {173, 173, 133, 255}, "20$"},
+    };
+    LevelMapStage stage;
+    ShopScene* shop = openShop(stage, 0);
+    ASSERT_NE(shop, nullptr);
+    for (int item = 0; item < 5; ++item) {
+        CombosShopItems* pack = shop->comboItems[size_t(item)];
+        const eng::Label* name = nullptr;
+        for (const eng::Label* l : stage.findAllType<eng::Label>(pack))
+            if (l->getString() == packs[item].name) name = l;
+        ASSERT_NE(name, nullptr) << packs[item].name;
+        EXPECT_EQ(name->getTextColor(), packs[item].colour) << packs[item].name;
+        EXPECT_TRUE(shows(stage, pack->buyButton, packs[item].price)) << packs[item].name;
+        eng::JniBridge::clearCallLog();
+        pack->buyBtnClicked();
+        ASSERT_EQ(hostCalls("startInAppPurchaseWithSku"), 1) << packs[item].name;
+        EXPECT_EQ(eng::JniBridge::callLog().back().args, (std::vector<eng::HostArg>{item})) << packs[item].name;
+    }
 }
 
 TEST(ShopSceneTest, CoinsAloneEnableTheOffersTheyNowPayFor) {

@@ -212,6 +212,18 @@ TEST(TurnNeighbours, RemovedFlowersCrackHardFlowersAndThawIce) {
     EXPECT_EQ(ice.score() - before, 350 + 700 + 1050 + 1500 + 2000 + 2500);
 }
 
+TEST(TurnNeighbours, AFrozenCellOfLevelZeroCountsItsThawButStaysFrozen) {
+    // Only level 1 thaws into a normal cell and a level above 1 goes down by one; level 0 has
+    // nowhere to go, so the cell keeps breaking runs for good.
+    Game ice(kScoreLevel, bottom("x 3 3 . i2 . . ."));
+    const int before = ice.score();
+    ASSERT_TRUE(ice.drop(3, 3));
+    EXPECT_EQ(ice.board().cell(0, 4).type, kFrozenCell);
+    EXPECT_EQ(ice.board().cell(0, 4).freezeLevel, 0);
+    EXPECT_EQ(ice.at(0, 4), 2);
+    EXPECT_EQ(ice.score() - before, 350 + 700 + 1050 + 1500 + 2000 + 2500) << "the thaw still scores";
+}
+
 TEST(TurnGravity, FlowersFallAsFarAsTheyCanButNotPastTiedOrFrozenCells) {
     Game g(kScoreLevel, emptyAbove({
                             "6 8 . 8 . . . .",

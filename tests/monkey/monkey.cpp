@@ -3,7 +3,8 @@
 #include <malloc.h>
 #include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes its allocator has handed out and not had back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <cmath>
@@ -49,7 +50,7 @@ eng::sys::Rand48 gHostRng;
 HostAnswer currentAnswer() { return gAnswer; }
 int lateFrames() { return 30 + int(gHostRng.next() % 900); }  // half a second to fifteen seconds
 
-/// Bytes the allocator has handed out and not had back (the sanitizer's own count where it replaces malloc).
+/// Bytes the allocator has handed out and not had back (the sanitizer's count where it replaces malloc).
 long heapInUseKb() {
 #if defined(__SANITIZE_ADDRESS__)
     return long(__sanitizer_get_current_allocated_bytes() / 1024);

@@ -127,13 +127,14 @@ TEST_F(InProcessHostTest, CallLogKeepsTheNewestCalls) {
 
 TEST_F(InProcessHostTest, CallLogIsSafeFromSeveralThreads) {
     std::vector<std::thread> threads;
+    // Together the threads fill the log exactly: none of their calls may be lost.
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {
-            for (int k = 0; k < 200; ++k) JniBridge::callStaticVoid(kHost, "hideRectAd", "()V");
+            for (size_t k = 0; k < JniBridge::kCallLogLimit / 4; ++k) JniBridge::callStaticVoid(kHost, "hideRectAd", "()V");
         });
     }
     for (auto& t : threads) t.join();
-    EXPECT_EQ(JniBridge::callLog().size(), 800u);
+    EXPECT_EQ(JniBridge::callLog().size(), JniBridge::kCallLogLimit);
 }
 
 TEST_F(InProcessHostTest, FiredNativesRunOnTheEngineThreadAtTheirFrame) {

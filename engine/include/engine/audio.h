@@ -116,7 +116,7 @@ public:
 
     // ---- record ----
     /// The record holds at most this many calls; past it the oldest goes.
-    static constexpr size_t kCallRecordLimit = 1024;
+    static constexpr size_t kCallRecordLimit = 256;
     /// The recent calls, oldest first.
     const std::deque<AudioCall>& getCalls() const { return calls_; }
     /// Calls with this op, in order.

@@ -75,7 +75,7 @@ public:
     static void traceCallback(const std::string& name, const std::vector<HostArg>& args = {});
 
     /// The call log keeps this many of the newest calls: a session calls the host without end.
-    static constexpr size_t kCallLogLimit = 1024;
+    static constexpr size_t kCallLogLimit = 256;
     /// Every attempted call since the last clear, oldest first (the newest kCallLogLimit are kept).
     static std::vector<HostCall> callLog();
     static void clearCallLog();

@@ -1,6 +1,6 @@
 // The runner's script parser: any text is either a list of commands within their limits (fingers
-// 0..9 pressed and lifted in order, seconds 0..86400, finite coordinates, plain shot names) or an
-// error naming a line of the script.
+// 0..9 pressed and lifted in order, a cancel or background lifting them all, seconds 0..86400,
+// finite coordinates, plain shot names) or an error naming a line of the script.
 
 #include <cmath>
 #include <set>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.kind == Kind::Down) FUZZ_CHECK(down.insert(c.finger).second);
         if (c.kind == Kind::Move) FUZZ_CHECK(down.count(c.finger) == 1);
         if (c.kind == Kind::Up) FUZZ_CHECK(down.erase(c.finger) == 1);
-        if (c.kind == Kind::Cancel) down.clear();
+        if (c.kind == Kind::Cancel || c.kind == Kind::Background) down.clear();  // leaving cancels them too
         if (c.kind == Kind::Tap || c.kind == Kind::Hold || c.kind == Kind::Drag) FUZZ_CHECK(down.count(0) == 0);
         runner::commandName(c.kind);
     }

@@ -23,6 +23,8 @@ void showPicture(eng::MenuItemImage* button, const char* picture) {
 }
 }  // namespace
 
+CharactorSelection::~CharactorSelection() { isPopupShow = false; }
+
 CharactorSelection* CharactorSelection::create() { return eng::createWith<CharactorSelection>(); }
 
 bool CharactorSelection::init() {

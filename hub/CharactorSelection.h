@@ -12,9 +12,11 @@ class MapLayer;
 
 class CharactorSelection : public eng::Layer {
 public:
-    /// True from the picker's building until its continue button; the map's bottom bar is idle meanwhile.
+    /// True from the picker's building until its continue button or its end with the map; the map's
+    /// bottom bar is idle meanwhile.
     static bool isPopupShow;
 
+    ~CharactorSelection() override;
     static CharactorSelection* create();
     bool init() override;
     const char* typeName() const override { return "CharactorSelection"; }

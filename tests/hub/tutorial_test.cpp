@@ -169,6 +169,17 @@ TEST_F(TutorialTest, TheBottomBarIsIdleWhileThePickerIsOpen) {
     EXPECT_TRUE(Shop::isLayerCreated);
 }
 
+TEST_F(TutorialTest, APickerGoneWithItsMapLeavesTheNextMapsBottomBarWorking) {
+    ASSERT_NE(openPicker(), nullptr);
+    eng::test::markTutorialShown();
+    map = stage.runMap();  // the scene and the picker on it are replaced, not continued
+    stage.step();
+    ASSERT_EQ(picker(), nullptr);
+    stage.tapNode(map->gameZoneButton);
+    stage.step();
+    EXPECT_TRUE(map->gameZoneLayer);
+}
+
 TEST_F(TutorialTest, TheTutorialMonsterOpensTheTutorialCatch) {
     submit(openPicker());
     ASSERT_NE(map->tutorialWumb, nullptr);

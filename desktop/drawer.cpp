@@ -359,6 +359,8 @@ Drawer::Image& Drawer::picture(const std::string& path) {
     Image img = makeImage(loadPicture(path, opaque), true, opaque);
     if (!img.texture && !img.surface)
         eng::log("runner: picture \"%s\" could not be loaded, it is not drawn", path.c_str());
+    else
+        picturePixels_ += size_t(img.w) * size_t(img.h);
     return pictures_.emplace(path, img).first->second;
 }
 

@@ -38,6 +38,8 @@ public:
     void setPictureCacheDir(std::string dir) { pictureCacheDir_ = std::move(dir); }
 
     size_t cachedPictures() const { return pictures_.size(); }
+    /// Pixels of the decoded pictures kept.
+    size_t cachedPicturePixels() const { return picturePixels_; }
     size_t cachedTexts() const { return texts_.size(); }
     size_t cachedScaledCopies() const { return scaled_.size(); }
 
@@ -101,6 +103,7 @@ private:
     std::unordered_map<std::string, Image> texts_;
     std::unordered_map<std::string, Image> scaled_;
     size_t scaledPixels_ = 0;
+    size_t picturePixels_ = 0;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, std::string> fontPaths_;  // requested -> usable file
     std::set<std::string> loggedFonts_;

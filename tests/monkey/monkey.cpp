@@ -36,6 +36,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "hub/TutorialLayer.h"
 #include "invariants.h"
 #include "support/stage.h"
+#if defined(MONKEY_DRAWS)
+#include <SDL.h>
+
+#include "drawer.h"
+#endif
 
 namespace monkey {
 namespace {
@@ -78,6 +83,48 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0, double
     std::snprintf(buf, sizeof buf, format, a, b, c, d);
     return buf;
 }
+
+#if defined(MONKEY_DRAWS)
+/// The frame as the headless runner draws it: the display list through the software drawer, so
+/// the pictures and texts every screen shows are decoded, cached and drawn as in play.
+class Frame {
+public:
+    Frame() {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(kW), int(kH), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (renderer_) drawer_ = std::make_unique<runner::Drawer>(renderer_, surface_);
+    }
+    ~Frame() {
+        drawer_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    void draw() {
+        eng::Director* d = eng::Director::getInstance();
+        if (drawer_ && d->getOpenGLView()) drawer_->drawFrame(d->getLastDisplayList(), *d->getOpenGLView());
+    }
+    std::string cached() const {
+        if (!drawer_) return "no drawer";
+        return std::to_string(drawer_->cachedPictures()) + " pictures (" +
+               std::to_string(drawer_->cachedPicturePixels() >> 20) + " M pixels), " + std::to_string(drawer_->cachedTexts()) +
+               " texts and " + std::to_string(drawer_->cachedScaledCopies()) + " resized copies cached";
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<runner::Drawer> drawer_;
+};
+#else
+class Frame {
+public:
+    void draw() {}
+    std::string cached() const { return "no drawer in this build"; }
+};
+#endif
 
 // The mini-games as a player reaches them: the map's game-zone button, then the game's tile.
 struct ZoneGame {
@@ -160,7 +207,7 @@ public:
                     out_ << "monkey: seed " << o_.seed << ", minute " << reported_ * 10 << ": " << actions_
                          << " actions, " << opened_.size() << " screens opened, resident memory "
                          << residentKb() / 1024 << " MB, heap in use with a new map as the only scene "
-                         << heapLow_ << "-" << heapHigh_ << " KB\n"
+                         << heapLow_ << "-" << heapHigh_ << " KB, the drawer " << frame_.cached() << "\n"
                          << std::flush;
                     heapLow_ = heapHigh_ = heapAfterLeave_;
                 }
@@ -212,6 +259,7 @@ private:
     }
 
     bool check() {
+        frame_.draw();
         maxScenes_ = std::max(maxScenes_, eng::Director::getInstance()->getSceneCount());
         for (const std::string& type : layerTypes(stage_.scene()))
             if (!episodeStart_.count(type)) reachedByPlay_.insert(type);
@@ -544,6 +592,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     eng::test::Stage stage_;
+    Frame frame_;
     eng::sys::Rand48 rng_;
     StoreFault storeFault_;
     std::vector<open_screens::Entry> entries_;

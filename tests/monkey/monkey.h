@@ -1,7 +1,8 @@
 #pragma once
 // The monkey: seeded random play over every screen the map reaches and every screen registered for
 // the runner's --open, with the faults a phone shows, checking the game's invariants after every
-// action. The same seed plays the same game, so a failure replays exactly.
+// action and drawing its frame as the headless runner does. The same seed plays the same game, so a
+// failure replays exactly.
 
 #include <iosfwd>
 

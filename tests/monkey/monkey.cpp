@@ -37,9 +37,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "invariants.h"
 #include "support/stage.h"
 #if defined(MONKEY_DRAWS)
-#include <SDL.h>
-
-#include "drawer.h"
+#include "software_target.h"
 #endif
 
 namespace monkey {
@@ -89,40 +87,27 @@ std::string fmt(const char* format, double a, double b = 0, double c = 0, double
 /// the pictures and texts every screen shows are decoded, cached and drawn as in play.
 class Frame {
 public:
-    Frame() {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(kW), int(kH), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_) drawer_ = std::make_unique<runner::Drawer>(renderer_, surface_);
-    }
-    ~Frame() {
-        drawer_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-
     void draw() {
         eng::Director* d = eng::Director::getInstance();
-        if (drawer_ && d->getOpenGLView()) drawer_->drawFrame(d->getLastDisplayList(), *d->getOpenGLView());
+        if (target_.ok() && d->getOpenGLView()) target_.drawer().drawFrame(d->getLastDisplayList(), *d->getOpenGLView());
     }
-    std::string cached() const {
-        if (!drawer_) return "no drawer";
-        return std::to_string(drawer_->cachedPictures()) + " pictures (" +
-               std::to_string(drawer_->cachedPicturePixels() >> 20) + " M pixels), " + std::to_string(drawer_->cachedTexts()) +
-               " texts and " + std::to_string(drawer_->cachedScaledCopies()) + " resized copies cached";
+    std::string cached() {
+        if (!target_.ok()) return "no drawer";
+        const runner::Drawer& drawer = target_.drawer();
+        return std::to_string(drawer.cachedPictures()) + " pictures (" +
+               std::to_string(drawer.cachedPicturePixels() >> 20) + " M pixels), " +
+               std::to_string(drawer.cachedTexts()) + " texts and " + std::to_string(drawer.cachedScaledCopies()) +
+               " resized copies cached";
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<runner::Drawer> drawer_;
+    runner::test::SoftwareTarget target_{int(kW), int(kH)};
 };
 #else
 class Frame {
 public:
     void draw() {}
-    std::string cached() const { return "no drawer in this build"; }
+    std::string cached() { return "no drawer in this build"; }
 };
 #endif
 

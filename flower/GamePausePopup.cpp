@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "flower/FlowerLook.h"
 #include "flower/FlowerNavigation.h"
 #include "flower/PlayScene.h"
 
@@ -44,7 +45,7 @@ bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& tex
     addChild(background);
     const eng::Size bg = background->getContentSize();
 
-    eng::Label* heading = eng::Label::createWithTTF(title, "ObelixPro-cyr.ttf", 30);
+    eng::Label* heading = eng::Label::createWithTTF(title, flower::kObelix, 30);
     heading->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
     heading->setPosition(0.5f * bg.width, 0.935f * bg.height);
     background->addChild(heading);
@@ -64,7 +65,7 @@ bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& tex
     noButton = CustomMenuItemImage::create("popup no.png", "popup no.png", [this](eng::Ref*) { noCall(); });
     noButton->setPosition(0.7f * bg.width, 0.11f * bg.height);
     for (auto [button, key] : {std::pair{yesButton, "Yes"}, std::pair{noButton, "No"}}) {
-        eng::Label* caption = eng::Label::createWithTTF(UserDefaultHandler::getUserDefaultText(key, "5555e"), "ObelixPro-cyr.ttf", 26);
+        eng::Label* caption = eng::Label::createWithTTF(UserDefaultHandler::getUserDefaultText(key, "5555e"), flower::kObelix, 26);
         const eng::Size s = button->getContentSize();
         caption->setPosition(0.5f * s.width, 0.45f * s.height);
         button->addChild(caption, 1);
@@ -104,7 +105,7 @@ eng::Scene* GamePausePopup::createScene() { return sceneOf(create()); }
 
 bool GamePausePopup::init() {
     return initPopup(levelTitle(), UserDefaultHandler::getUserDefaultText("Do you want to exit ? You'll lose a life", "5555e"),
-                     "ComicSansMSBold_2266.ttf", 35);
+                     flower::kComic, 35);
 }
 
 GamePausePopup::~GamePausePopup() {
@@ -150,7 +151,7 @@ eng::Scene* GameExitPopup::createScene() { return sceneOf(create()); }
 bool GameExitPopup::init() {
     Common::showInterstitialAd(2);
     return initPopup("QUIT?", UserDefaultHandler::getUserDefaultText("Are you sure you want to quit ?", "5555e"),
-                     "ObelixPro-cyr.ttf", 27);
+                     flower::kObelix, 27);
 }
 
 GameExitPopup::~GameExitPopup() {

@@ -325,10 +325,7 @@ void GameWinLayer::attachFriendsPhoto() {
 }
 
 void GameWinLayer::attachFacebookFriendsList() {
-    const std::vector<friends::LevelFriend> entries =
-        friends::levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""), level,
-                              store()->getIntegerForKey("last_unlock_Level_flower", 1),
-                              std::to_string(store()->getIntegerForKey(levelScoreKey(level), 0)), friends::storedScoreList);
+    const std::vector<friends::LevelFriend> entries = friends::storedLevelFriends(level);
     friends::StripStyle style;
     style.scoreBoxWidth = 0.5f;
     style.outlined = true;

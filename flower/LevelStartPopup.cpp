@@ -186,11 +186,6 @@ void LevelStartPopup::startBackAnim() {
 void LevelStartPopup::fbCall() { SoundController::playEffectSound(17); }
 
 void LevelStartPopup::attachFacebookFriendsList() {
-    const int level = Common::currentLevel;
-    levelFriends = friends::levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""),
-                                         level, store()->getIntegerForKey("last_unlock_Level_flower", 1),
-                                         num(store()->getIntegerForKey(std::to_string(level) + "levelScore", 0)),
-                                         friends::storedScoreList);
-
+    levelFriends = friends::storedLevelFriends(Common::currentLevel);
     friendsScroll = friends::addFriendStrip(background, levelFriends);
 }

@@ -1,6 +1,9 @@
 #include "flower/FlowerLook.h"
 
+#include <cstdio>
+
 #include "app/CustomMenuItemImage.h"
+#include "app/UserDefaultHandler.h"
 #include "engine/action.h"
 #include "engine/label.h"
 #include "engine/skeleton.h"
@@ -61,5 +64,11 @@ void pulse(eng::Node* node, int times, float peak, float leg) {
 }
 
 std::string num(int value) { return std::to_string(value); }
+
+std::string levelTitle(int level) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "5555e").c_str(), level);
+    return buf;
+}
 
 }  // namespace flower

@@ -41,5 +41,7 @@ eng::SkeletonAnimation* heartEffect(float timeScale = 1.0f);
 void pulse(eng::Node* node, int times, float peak, float leg);
 /// "%d" of a number.
 std::string num(int value);
+/// The popups' heading: the "Level" text and the number right-aligned in two places ("Level  5").
+std::string levelTitle(int level);
 
 }  // namespace flower

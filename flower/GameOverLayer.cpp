@@ -92,9 +92,7 @@ void GameOverLayer::initComponents() {
     bgWidth = background->getContentSize().width;
     bgHeight = background->getContentSize().height;
 
-    char title[64];
-    std::snprintf(title, sizeof title, "%s %2d", keyText("Level").c_str(), Common::currentLevel);
-    eng::Label* heading = eng::Label::createWithTTF(title, kObelix, 25);
+    eng::Label* heading = eng::Label::createWithTTF(levelTitle(Common::currentLevel), kObelix, 25);
     heading->enableOutline(eng::Color4B(0, 0, 0, 180), 2);
     placeAt(heading, background, 0.5f, 0.92f);
     background->addChild(heading);

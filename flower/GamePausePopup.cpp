@@ -1,7 +1,5 @@
 #include "flower/GamePausePopup.h"
 
-#include <cstdio>
-
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SoundController.h"
@@ -17,13 +15,6 @@
 
 namespace {
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
-
-std::string levelTitle() {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "5555e").c_str(),
-                  Common::currentLevel);
-    return buf;
-}
 
 eng::Scene* sceneOf(eng::Node* popup) {
     eng::Scene* scene = eng::Scene::create();
@@ -104,7 +95,8 @@ GamePausePopup* GamePausePopup::create() { return eng::createWith<GamePausePopup
 eng::Scene* GamePausePopup::createScene() { return sceneOf(create()); }
 
 bool GamePausePopup::init() {
-    return initPopup(levelTitle(), UserDefaultHandler::getUserDefaultText("Do you want to exit ? You'll lose a life", "5555e"),
+    return initPopup(flower::levelTitle(Common::currentLevel),
+                     UserDefaultHandler::getUserDefaultText("Do you want to exit ? You'll lose a life", "5555e"),
                      flower::kComic, 35);
 }
 

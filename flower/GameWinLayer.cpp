@@ -1,7 +1,5 @@
 #include "flower/GameWinLayer.h"
 
-#include <cstdio>
-
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SocialInvite.h"
@@ -142,9 +140,7 @@ void GameWinLayer::createComponent() {
     background->setPosition(0.5f * win.width, win.height + bg.height);
     addChild(background);
 
-    char title[64];
-    std::snprintf(title, sizeof title, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "5555e").c_str(), level);
-    eng::Label* heading = eng::Label::createWithTTF(title, kObelix, 25);
+    eng::Label* heading = eng::Label::createWithTTF(levelTitle(level), kObelix, 25);
     heading->enableOutline(eng::Color4B(80, 22, 0, 255), 2);
     placeAt(heading, background, 0.5f, 0.92f);
     background->addChild(heading);

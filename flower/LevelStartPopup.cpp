@@ -1,7 +1,5 @@
 #include "flower/LevelStartPopup.h"
 
-#include <cstdio>
-
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SoundController.h"
@@ -31,12 +29,6 @@ using layout::placeAt;
 namespace {
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 const eng::Color4B kTitleOutline(80, 22, 0, 255);
-
-std::string levelTitle(int level) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "Level").c_str(), level);
-    return buf;
-}
 }  // namespace
 
 bool LevelStartPopup::isLevelPopupShow = false;

@@ -8,6 +8,9 @@
 #include "engine/label.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+#include "flower/BoardModel.h"
+#include "flower/Egg.h"
+#include "flower/LevelTables.h"
 
 namespace flower {
 
@@ -61,6 +64,18 @@ eng::SkeletonAnimation* heartEffect(float timeScale) {
 void pulse(eng::Node* node, int times, float peak, float leg) {
     node->runAction(eng::Repeat::create(
         eng::Sequence::create(eng::ScaleTo::create(leg, peak), eng::ScaleTo::create(leg, 1.0f)), unsigned(times)));
+}
+
+Egg* kindFlower(int kind) {
+    Egg* flower = Egg::create();
+    if (kind >= 0 && kind < kFirstHardKind) {
+        flower->setEggType(kPlainEgg);
+        flower->setEggNumber(kind + 1);
+    } else if (kind >= kFirstHardKind && kind < kNoFlowerKind) {
+        flower->setEggType(kHardEgg);
+        flower->setHardnessLevel(kind - kFirstHardKind + 1);
+    }
+    return flower;
 }
 
 std::string num(int value) { return std::to_string(value); }

@@ -15,6 +15,7 @@ class Sprite;
 }  // namespace eng
 
 class CustomMenuItemImage;
+class Egg;
 
 namespace flower {
 
@@ -39,6 +40,9 @@ eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z = 0);
 eng::SkeletonAnimation* heartEffect(float timeScale = 1.0f);
 /// Pulses a node `times` times: to scale `peak` in `leg` seconds and back to 1 in `leg` seconds.
 void pulse(eng::Node* node, int times, float peak, float leg);
+/// A level target's flower of kind 0..10 as a picture: plain flowers 1..8 for kinds 0..7, hard buds
+/// of hardness 1..3 for kinds 8..10; any other kind is a flower with no picture.
+Egg* kindFlower(int kind);
 /// "%d" of a number.
 std::string num(int value);
 /// The popups' heading: the "Level" text and the number right-aligned in two places ("Level  5").

@@ -14,7 +14,6 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "flower/BoardModel.h"
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
 #include "flower/FlowerNavigation.h"
@@ -31,19 +30,6 @@ using layout::store;
 namespace {
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 std::string keyText(const char* key) { return UserDefaultHandler::getUserDefaultText(key, "5555e"); }
-
-// A plain flower of kind 0..7, or a hard flower of kind 8 or 9, as a picture.
-Egg* kindPicture(int kind) {
-    Egg* egg = Egg::create();
-    if (kind >= kFirstHardKind) {
-        egg->setEggType(kHardEgg);
-        egg->setHardnessLevel(kind - 7);
-    } else {
-        egg->setEggType(kPlainEgg);
-        egg->setEggNumber(kind + 1);
-    }
-    return egg;
-}
 
 // The level's music again, as the play scene starts it.
 void restartLevelMusic(int level) {
@@ -169,7 +155,7 @@ void GameOverLayer::addCollectSummary() {
     for (int kind = 0; kind < kNoFlowerKind - 1; ++kind) {
         const int count = LevelTables::collectCount(Common::currentLevel, kind);
         if (count <= 0) continue;
-        Egg* egg = kindPicture(kind);
+        Egg* egg = kindFlower(kind);
         const int collected = scoreBoard && j < 4 ? scoreBoard->slotCollected[j] : 0;
         const bool missing = collected < count;
         eng::Sprite* badge = eng::Sprite::create(missing ? "red button.png" : "lose green mark.png");

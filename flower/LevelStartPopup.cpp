@@ -12,7 +12,6 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "flower/BoardModel.h"
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
 #include "flower/FriendPhoto.h"
@@ -121,14 +120,7 @@ void LevelStartPopup::addTarget() {
     for (int kind = 0; kind < kKindCount; ++kind) {
         const int count = LevelTables::collectCount(level, kind);
         if (count <= 0) continue;
-        Egg* flower = Egg::create();
-        if (kind < kFirstHardKind) {
-            flower->setEggType(kPlainEgg);
-            flower->setEggNumber(kind + 1);
-        } else if (kind < kNoFlowerKind) {
-            flower->setEggType(kHardEgg);
-            flower->setHardnessLevel(kind - kFirstHardKind + 1);
-        }
+        Egg* flower = kindFlower(kind);
         eng::Sprite* badge = eng::Sprite::create("red button.png");
         placeAt(badge, flower, 0.15f, 0.15f);
         flower->addChild(badge, 2);

@@ -296,6 +296,11 @@ private:
     void endOfTurn();
     void idle();
     void addScore(int chain, int count);
+    /// One more flower taken in the turn: the step and combo counts go up and the step scores.
+    void countStep();
+    void logRemoval(const Flower& f) const;
+    /// The power flowers among the ids, in their order.
+    std::vector<int> powersAmong(const std::vector<int>& ids) const;
     void tally(int id);
     void bloom(int id);
     void untie(int row, int column);

@@ -292,14 +292,17 @@ void TurnModel::judge(const Segment& segment, int direction, std::vector<int>& f
         run.taken.assign(found.begin() + long(before), found.end());
         runs.push_back(std::move(run));
     }
-    if (view_) {
-        std::vector<CellRef> cells;
-        for (int i = 0; i < segment.size; ++i) {
-            const Flower& f = board_.flower(segment.ids[i]);
-            cells.push_back({f.row, f.column});
-        }
-        view_->cellsBlinked(cells);
+    blink(segment.ids, size_t(segment.size));
+}
+
+void TurnModel::blink(const int* ids, size_t count) {
+    if (!view_) return;
+    std::vector<CellRef> cells;
+    for (size_t i = 0; i < count; ++i) {
+        const Flower& f = board_.flower(ids[i]);
+        cells.push_back({f.row, f.column});
     }
+    view_->cellsBlinked(cells);
 }
 
 void TurnModel::diagonalRuns(std::vector<int>& found) {
@@ -312,13 +315,8 @@ void TurnModel::diagonalRuns(std::vector<int>& found) {
                 for (int rr = r, cc = c; BoardModel::inside(rr, cc) && !board_.cell(rr, cc).isEmpty(); ++rr, cc += dc)
                     walk.push(board_.cell(rr, cc).flower);
                 const size_t before = result.size();
-                if (!runRule(walk, dc > 0 ? kUpRight : kUpLeft, result) || !view_) continue;
-                std::vector<CellRef> cells;
-                for (size_t i = before; i < result.size(); ++i) {
-                    const Flower& f = board_.flower(result[i]);
-                    cells.push_back({f.row, f.column});
-                }
-                view_->cellsBlinked(cells);
+                if (runRule(walk, dc > 0 ? kUpRight : kUpLeft, result))
+                    blink(result.data() + before, result.size() - before);
             }
         }
     }

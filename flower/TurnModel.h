@@ -285,6 +285,8 @@ private:
     /// the bit. Returns whether anything was taken.
     bool runRule(const Segment& segment, uint8_t directionBit, std::vector<int>& out);
     void diagonalRuns(std::vector<int>& found);
+    /// The cells of the flowers blink.
+    void blink(const int* ids, size_t count);
     void markFound(const std::vector<int>& ids, size_t from);
     void removeEggs(const std::vector<int>& found);
     /// The tutorial's removal: the watering jug walks each run, and each flower blooms when reached.

@@ -45,8 +45,7 @@ GameOverLayer::GameOverLayer() { LevelStartPopup::isLevelPopupShow = true; }
 GameOverLayer* GameOverLayer::create() { return eng::createWith<GameOverLayer>(); }
 
 bool GameOverLayer::init() {
-    if (!initWithColor(eng::Color4B(0, 0, 0, 180))) return false;
-    setTouchEnabled(true, true);
+    if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 180))) return false;
     Common::updateScreenName("Game Over Screen");
     initComponents();
     return true;

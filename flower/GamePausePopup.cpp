@@ -26,9 +26,8 @@ eng::Scene* sceneOf(eng::Node* popup) {
 // ---------------------------------------------------------------- shared
 
 bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& text, const char* textFont, float textSize) {
-    if (!initWithColor(eng::Color4B(204, 255, 255, 180))) return false;
+    if (!TouchBackdrop::init(eng::Color4B(204, 255, 255, 180))) return false;
     setKeyboardEnabled(true);
-    setTouchEnabled(true, true);
     const eng::Size win = winSize();
     setContentSize(win);
     background = eng::Sprite::create("generic popup bg.png");

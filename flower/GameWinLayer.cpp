@@ -46,8 +46,7 @@ GameWinLayer::~GameWinLayer() { isWinPopUpOpen = false; }
 GameWinLayer* GameWinLayer::create() { return eng::createWith<GameWinLayer>(); }
 
 bool GameWinLayer::init() {
-    if (!initWithColor(eng::Color4B(0, 0, 0, 180))) return false;
-    setTouchEnabled(true, true);
+    if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 180))) return false;
     Common::updateScreenName("win Screen");
     SoundController::playBackGroundMusic(6);
     return true;

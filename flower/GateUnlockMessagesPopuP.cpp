@@ -36,8 +36,7 @@ GateUnlockMessagesPopuP::~GateUnlockMessagesPopuP() { isMessagePopupOpen = false
 
 bool GateUnlockMessagesPopuP::init() {
     isMessagePopupOpen = true;
-    if (!eng::LayerColor::initWithColor(eng::Color4B(0, 0, 0, 100))) return false;
-    setTouchEnabled(true, true);
+    if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 100))) return false;
     setKeyboardEnabled(true);
     settings = eng::UserDefault::getInstance();
     initComponent();

@@ -275,8 +275,7 @@ void GameOverLayer::checkRewardVideoStatus(float) {
     store()->setBoolForKey("video_completed", false);
     store()->setIntegerForKey("total_count_coin", store()->getIntegerForKey("total_count_coin", 0) + 1);
     store()->flush();
-    goldPicture->runAction(eng::Repeat::create(
-        eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.2f), eng::ScaleTo::create(0.15f, 1.0f)), 4));
+    pulse(goldPicture, 4, 1.2f, 0.15f);
     goldLabel->setString(std::to_string(ScoreBoardLayer::getGoldEgg()));
     unschedule("rewardVideo");
 }

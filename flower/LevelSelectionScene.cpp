@@ -340,6 +340,10 @@ void LevelSelectionScene::loadMapImage(float) {
 
 void LevelSelectionScene::backCall(eng::Ref*) {
     SoundController::playEffectSound(0);
+    leaveForWorldMap();
+}
+
+void LevelSelectionScene::leaveForWorldMap() {
     SoundController::stopBackGroundMusic();
     Common::isComeFromMapScreen = true;
     Common::hideAdBanner();
@@ -374,8 +378,5 @@ void LevelSelectionScene::onKeyReleased(int keyCode, eng::Event*) {
         LevelStartPopup::isLevelPopupShow = false;
         return;
     }
-    SoundController::stopBackGroundMusic();
-    Common::isComeFromMapScreen = true;
-    Common::hideAdBanner();
-    flower::openWorldMap();
+    leaveForWorldMap();
 }

@@ -32,10 +32,9 @@
 using namespace flower;
 using eng::Vec2;
 using layout::placeAt;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
 // The map: four pictures of 768 above a foot of 50.
 constexpr float kMapPictureHeight = 768;
 constexpr float kMapHeight = 50 + 4 * kMapPictureHeight;

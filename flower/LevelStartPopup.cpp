@@ -24,9 +24,9 @@
 
 using namespace flower;
 using layout::placeAt;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 const eng::Color4B kTitleOutline(80, 22, 0, 255);
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/layer.h"
 #include "hub/HomeScene.h"
 #include "hub/SettingLayer.h"
+#include "support/host_calls.h"
 #include "support/map_stage.h"
 #include "support/stage.h"
 
@@ -50,13 +51,6 @@ public:
     }
     HomeScene* home() const { return scene() ? findType<HomeScene>(scene()) : nullptr; }
 
-    /// Host calls of one method, in order.
-    static std::vector<HostCall> hostCalls(const std::string& method) {
-        std::vector<HostCall> out;
-        for (const HostCall& c : JniBridge::callLog())
-            if (c.method == method) out.push_back(c);
-        return out;
-    }
     /// Taps a button and waits out the image button's delayed callback.
     void press(const Node* button) {
         tapNode(button);

@@ -19,6 +19,7 @@
 #include "grid/LevelScene.h"
 #include "hub/RateusPopup.h"
 #include "run/ModeSelectionScreen.h"
+#include "support/map_stage.h"
 
 using eng::Vec2;
 using eng::test::HomeStage;

@@ -2,22 +2,15 @@
 // The stage of the home screen and its popups: placeholder assets on the game's search folders, an
 // in-process host, both sound switches on, no game scenes provided and the popup flag clear.
 
-#include <algorithm>
 #include <iterator>
-#include <string>
-#include <vector>
 
-#include "app/GameApplication.h"
 #include "app/GameScenes.h"
 #include "app/SoundController.h"
-#include "engine/files.h"
-#include "engine/jni_bridge.h"
 #include "engine/layer.h"
 #include "hub/HomeScene.h"
 #include "hub/SettingLayer.h"
+#include "support/game_stage.h"
 #include "support/host_calls.h"
-#include "support/map_stage.h"
-#include "support/stage.h"
 
 namespace eng::test {
 
@@ -30,10 +23,9 @@ inline void withoutGameScenes() {
 
 /// Without the games' scenes while it lives (a test provides stand-ins); the games' own come back
 /// when it ends, so later tests in the process meet the real ones.
-class HomeStage : public Stage {
+class HomeStage : public GameStage {
 public:
-    HomeStage() : Stage(assetOptions()) {
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+    HomeStage() {
         SoundController::isEffectOn = SoundController::isBackgroundOn = true;
         SettingLayer::isSettingShow = false;
         for (size_t i = 0; i < std::size(kGameSceneEntries); ++i) saved_[i] = game_scenes::provided(kGameSceneEntries[i]);

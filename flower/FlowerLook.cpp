@@ -5,7 +5,9 @@
 #include "app/CustomMenuItemImage.h"
 #include "app/UserDefaultHandler.h"
 #include "engine/action.h"
+#include "engine/director.h"
 #include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "flower/BoardModel.h"
@@ -51,6 +53,16 @@ eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z) {
     glow->setPosition(at);
     parent->addChild(glow, z);
     return glow;
+}
+
+eng::LayerColor* addAdSpace(eng::Node* parent) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float t = win.height / 2.5f;
+    eng::LayerColor* box = eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), t, 2 * t / 3);
+    box->setPosition((win.width - t) / 2, (float(int(0.89f * win.height)) - 2 * t / 3) / 2);
+    box->addChild(eng::Menu::create());
+    parent->addChild(box);
+    return box;
 }
 
 eng::SkeletonAnimation* heartEffect(float timeScale) {

@@ -9,6 +9,7 @@
 
 namespace eng {
 class Label;
+class LayerColor;
 class Node;
 class SkeletonAnimation;
 class Sprite;
@@ -36,6 +37,10 @@ eng::Label* addButtonCaption(eng::Node* button, const std::string& text, const c
 eng::Sprite* addTitledPanel(eng::Node* parent, const eng::Vec2& at, const std::string& title);
 /// A "buttons_glow.png" glow centred at `at` in `parent`, drawn behind what is added after it.
 eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z = 0);
+/// The dark box a level popup keeps for the host's rectangle ad, with an empty menu, added to
+/// `parent`: a 2.5th of the window's height wide, two thirds of that high, centred across and
+/// halfway up to 0.89 of the window.
+eng::LayerColor* addAdSpace(eng::Node* parent);
 /// The heart effect ("Heart Effect" skeleton at scale 2, its animation once).
 eng::SkeletonAnimation* heartEffect(float timeScale = 1.0f);
 /// Pulses a node `times` times: to scale `peak` in `leg` seconds and back to 1 in `leg` seconds.

@@ -65,11 +65,7 @@ bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& tex
     background->addChild(menu);
 
     // The space of the host's rectangle ad, which nothing here shows.
-    const float t = win.height / 2.5f;
-    eng::LayerColor* reserved = eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), t, 2 * t / 3);
-    reserved->setPosition((win.width - t) / 2, (float(int(0.89f * win.height)) - 2 * t / 3) / 2);
-    reserved->addChild(eng::Menu::create());
-    addChild(reserved);
+    flower::addAdSpace(this);
     return true;
 }
 

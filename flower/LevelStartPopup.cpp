@@ -90,13 +90,7 @@ void LevelStartPopup::createComponent() {
     addTarget();
 
     // The space of the host's rectangle ad, drawn over the background.
-    const float t = win.height / 2.5f;
-    eng::LayerColor* adBox = eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), t, 2 * t / 3);
-    adBox->setPosition((win.width - t) / 2, (float(int(0.89f * win.height)) - 2 * t / 3) / 2);
-    eng::Menu* adMenu = eng::Menu::create();
-    adMenu->setPosition(0, 0);
-    adBox->addChild(adMenu);
-    addChild(adBox);
+    addAdSpace(this);
 
     playButton = imageButton("home_play.png", [this](eng::Ref*) { playCall(); });
     placeAt(playButton, background, 0.5f, 0.03f);

@@ -18,11 +18,6 @@
 #include "grid/HelpLayerNuts.h"
 
 namespace {
-constexpr int kEffectHeroStep = 30;
-constexpr int kEffectCollect = 32;
-constexpr int kEffectWin = 34;
-constexpr int kEffectLose = 35;
-
 using Kind = GridBoard::EventKind;
 
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }

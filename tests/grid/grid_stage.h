@@ -18,6 +18,14 @@
 
 namespace grid_test {
 
+/// The numbers of a board screen's cells that take taps, in cell order.
+inline std::vector<int> enabledCells(const GridBoardLayer* screen) {
+    std::vector<int> out;
+    for (const eng::Ptr<CellGame>& c : screen->cells)
+        if (c->isEnabled()) out.push_back(c->getCellNumber());
+    return out;
+}
+
 class GridStage : public eng::test::MapStage {
 public:
     GridStage()

@@ -14,6 +14,7 @@
 #include "grid/GamePausePopup_Nuts.h"
 #include "grid/GridPieces.h"
 #include "grid/GridScreen.h"
+#include "support/host_calls.h"
 #include "support/map_stage.h"
 
 namespace grid_test {
@@ -88,13 +89,6 @@ public:
         for (const eng::AudioCall& c : eng::AudioEngine::getInstance()->callsNamed("playEffect"))
             if (file && c.file == file) ++n;
         return n;
-    }
-    /// The host calls of a method since the scene opened.
-    static std::vector<eng::HostCall> hostCalls(const std::string& method) {
-        std::vector<eng::HostCall> out;
-        for (const eng::HostCall& c : eng::JniBridge::callLog())
-            if (c.method == method) out.push_back(c);
-        return out;
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/UserDefaultHandler.h"
 #include "engine/action.h"
@@ -77,11 +78,7 @@ int Achievement::getAvailableAchievement() {
 
 // ---------------------------------------------------------------- the screen
 
-eng::Scene* Achievement::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (Achievement* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* Achievement::createScene() { return screens::sceneWith(create()); }
 
 Achievement* Achievement::create() { return eng::createWith<Achievement>(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/UserDefaultHandler.h"
 #include "engine/action.h"
@@ -15,12 +16,6 @@
 
 namespace {
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
-
-eng::Scene* sceneOf(eng::Node* popup) {
-    eng::Scene* scene = eng::Scene::create();
-    if (popup) scene->addChild(popup);
-    return scene;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- shared
@@ -87,7 +82,7 @@ bool GamePausePopup::isGamePausePopupShow = false;
 
 GamePausePopup* GamePausePopup::create() { return eng::createWith<GamePausePopup>(); }
 
-eng::Scene* GamePausePopup::createScene() { return sceneOf(create()); }
+eng::Scene* GamePausePopup::createScene() { return screens::sceneWith(create()); }
 
 bool GamePausePopup::init() {
     return initPopup(flower::levelTitle(Common::currentLevel),
@@ -133,7 +128,7 @@ bool GameExitPopup::isExitPopupShow = false;
 
 GameExitPopup* GameExitPopup::create() { return eng::createWith<GameExitPopup>(); }
 
-eng::Scene* GameExitPopup::createScene() { return sceneOf(create()); }
+eng::Scene* GameExitPopup::createScene() { return screens::sceneWith(create()); }
 
 bool GameExitPopup::init() {
     Common::showInterstitialAd(2);

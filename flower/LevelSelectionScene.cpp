@@ -6,6 +6,7 @@
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/Invite.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/TouchBackdrop.h"
 #include "app/UserDefaultHandler.h"
@@ -55,11 +56,8 @@ const int LevelSelectionScene::posXY[kMapLevels][2] = {
 
 const int LevelSelectionScene::gatePosXY[kGateCount][2] = {{360, 790}, {374, 1542}, {380, 2305}};
 
-eng::Scene* LevelSelectionScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (LevelSelectionScene* layer = create()) scene->addChild(layer, 0, TAG_SCREEN);
-    return scene;
-}
+// The layer tags itself TAG_SCREEN.
+eng::Scene* LevelSelectionScene::createScene() { return screens::sceneWith(create()); }
 
 LevelSelectionScene* LevelSelectionScene::create() { return eng::createWith<LevelSelectionScene>(); }
 

@@ -2,6 +2,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/TimeStamp.h"
 #include "app/UserDefaultHandler.h"
@@ -41,11 +42,7 @@ LevelStartPopup::~LevelStartPopup() {
 
 LevelStartPopup* LevelStartPopup::create() { return eng::createWith<LevelStartPopup>(); }
 
-eng::Scene* LevelStartPopup::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (LevelStartPopup* popup = create()) scene->addChild(popup);
-    return scene;
-}
+eng::Scene* LevelStartPopup::createScene() { return screens::sceneWith(create()); }
 
 bool LevelStartPopup::init() {
     if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 175))) return false;

@@ -2,6 +2,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -25,11 +26,7 @@ NoMoreLivePopup::~NoMoreLivePopup() {
 
 NoMoreLivePopup* NoMoreLivePopup::create() { return eng::createWith<NoMoreLivePopup>(); }
 
-eng::Scene* NoMoreLivePopup::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (NoMoreLivePopup* popup = create()) scene->addChild(popup);
-    return scene;
-}
+eng::Scene* NoMoreLivePopup::createScene() { return screens::sceneWith(create()); }
 
 bool NoMoreLivePopup::init() {
     if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 175))) return false;

@@ -4,6 +4,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/TimeStamp.h"
 #include "app/TouchBackdrop.h"
@@ -43,11 +44,8 @@ ShopScene::~ShopScene() {
     if (rewardButton) rewardButton->release();
 }
 
-eng::Scene* ShopScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (ShopScene* layer = create()) scene->addChild(layer, 0, TAG_SCREEN);
-    return scene;
-}
+// The layer tags itself TAG_SCREEN.
+eng::Scene* ShopScene::createScene() { return screens::sceneWith(create()); }
 
 ShopScene* ShopScene::create() { return eng::createWith<ShopScene>(); }
 

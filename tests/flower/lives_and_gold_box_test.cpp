@@ -10,6 +10,7 @@
 #include "engine/sprite.h"
 #include "flower/NoMoreLivePopup.h"
 #include "level_map_stage.h"
+#include "support/host_calls.h"
 
 using flower_test::LevelMapStage;
 
@@ -24,8 +25,8 @@ std::string boxPicture(const LevelSelectionScene* map) { return flower_test::pic
 
 int daysCalls(int reset) {
     int n = 0;
-    for (const eng::HostCall& c : eng::JniBridge::callLog())
-        if (c.method == "getDaysSpentSinceLastEgg" && !c.args.empty() && c.args[0].i == reset) ++n;
+    for (const eng::HostCall& c : eng::test::hostCalls("getDaysSpentSinceLastEgg"))
+        if (!c.args.empty() && c.args[0].i == reset) ++n;
     return n;
 }
 }  // namespace

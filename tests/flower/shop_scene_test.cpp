@@ -12,6 +12,7 @@
 #include "flower/ShopItems.h"
 #include "flower/ShopScene.h"
 #include "level_map_stage.h"
+#include "support/host_calls.h"
 
 using flower_test::LevelMapStage;
 
@@ -55,11 +56,7 @@ bool shows(const LevelMapStage& stage, const eng::Node* node, const std::string&
     return false;
 }
 
-int hostCalls(const char* method) {
-    int n = 0;
-    for (const eng::HostCall& c : eng::JniBridge::callLog()) n += c.method == method;
-    return n;
-}
+int hostCalls(const char* method) { return int(eng::test::hostCalls(method).size()); }
 
 }  // namespace
 

@@ -160,7 +160,16 @@ void TSimpleGestureRecognizer::onTouchEnded(eng::Touch* touch, eng::Event*) {
         // Lifted while the second finger is down: the first is let go all the same, so the next
         // touch starts afresh instead of being taken for a second finger.
         if (!second_.touch) firstFingerLifted(touch->getLocation());
+    }
+    letGo(touch);
+}
+
+void TSimpleGestureRecognizer::letGo(eng::Touch* touch) {
+    // The gestures the finger took part in end with it, so the next ones get ids and centres of
+    // their own.
+    if (touch == first_.touch.get()) {
         first_.touch.reset();
+        longPressPending_ = false;
         pan_.reset();
     } else if (touch == second_.touch.get()) {
         second_.touch.reset();
@@ -229,17 +238,6 @@ void TSimpleGestureRecognizer::delayedTapTimer() {
 }
 
 void TSimpleGestureRecognizer::onTouchCancelled(eng::Touch* touch, eng::Event*) {
-    // As a lift that reports nothing: the gestures the finger took part in end with it, so the
-    // next ones get ids and centres of their own.
-    if (touch == first_.touch.get()) {
-        first_.touch.reset();
-        longPressPending_ = false;
-        pan_.reset();
-    } else if (touch == second_.touch.get()) {
-        second_.touch.reset();
-    } else {
-        return;
-    }
-    pinch_.reset();
-    rotation_.reset();
+    // As a lift that reports nothing.
+    letGo(touch);
 }

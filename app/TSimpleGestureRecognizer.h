@@ -40,6 +40,8 @@ private:
     void twoFingerMoved();
     /// The lift of a lone first finger: a tap, a double tap or a swipe.
     void firstFingerLifted(eng::Vec2 location);
+    /// Stops following the finger, ending the gestures it took part in; other touches are ignored.
+    void letGo(eng::Touch* touch);
     TGestureTap* newTap(int clicks, eng::Vec2 location) const;
 
     Finger first_, second_;

@@ -200,15 +200,7 @@ int Egg::getRandomEggType() {
 
 // ---------------------------------------------------------------- EggsSequence
 
-EggsSequence* EggsSequence::create(int row, int column) {
-    auto* marker = new EggsSequence();
-    if (!marker->init(row, column)) {
-        delete marker;
-        return nullptr;
-    }
-    marker->autorelease();
-    return marker;
-}
+EggsSequence* EggsSequence::create(int row, int column) { return eng::createWith<EggsSequence>(row, column); }
 
 bool EggsSequence::init(int r, int c) {
     if (!initWithColor(eng::Color4B(100, 0, 0, 0), 70, 80)) return false;

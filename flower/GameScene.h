@@ -178,6 +178,8 @@ private:
     void startTimeLevelWatch();
     void addPowerButtons();
     void addConfirmPopup();
+    /// Either answer of the confirmation: its buttons stay off until it has slid away, the aim ends.
+    void closeConfirmation();
     void showDirectionPowerEffect(const eng::Vec2& from, const eng::Vec2& to, float angle);
     void powerTextAnim(int kind);
     /// Puts a flower's node into the scene (z 3) when it is not there yet.

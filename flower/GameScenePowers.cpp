@@ -245,7 +245,7 @@ void GameScene::reEnableClickingYesNoPopUp() {
     noButton->setEnabled(true);
 }
 
-void GameScene::powerGrayCall() {
+void GameScene::closeConfirmation() {
     yesButton->setEnabled(false);
     noButton->setEnabled(false);
     isPowerChosen = false;
@@ -257,24 +257,14 @@ void GameScene::powerGrayCall() {
     powerPopupShowAnim();
 }
 
+void GameScene::powerGrayCall() { closeConfirmation(); }
+
 void GameScene::powerRedCall() {
     const int id = selectedPower;
     const CellRef target = targetCell ? CellRef{targetCell->getRow(), targetCell->getCollumn()} : CellRef{};
+    closeConfirmation();
     // The target may have gone since it was chosen: then YES is a NO and spends nothing.
-    if (!model.isValidPowerTarget(id, target)) {
-        powerGrayCall();
-        return;
-    }
-    yesButton->setEnabled(false);
-    noButton->setEnabled(false);
-    isPowerChosen = false;
-    SoundController::playEffectSound(0);
-    powerArrowSprite->setVisible(false);
-    isPowerMode = false;
-    isSelectingTarget = false;
-    board->getCellMenu()->setEnabled(false);
-    powerPopupShowAnim();
-    applyConfirmedPower(id, target);
+    if (model.isValidPowerTarget(id, target)) applyConfirmedPower(id, target);
 }
 
 void GameScene::applyConfirmedPower(int id, CellRef target) {

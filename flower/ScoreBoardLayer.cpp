@@ -13,19 +13,11 @@
 #include "engine/store.h"
 #include "flower/BoardModel.h"
 #include "flower/Egg.h"
+#include "flower/FlowerLook.h"
 
 using namespace flower;
 
 namespace {
-const char* const kFont = "ObelixPro-cyr.ttf";
-
-eng::Label* outlined(const std::string& text, float size, eng::Color4B colour, eng::Color4B outline, float width) {
-    eng::Label* l = eng::Label::createWithTTF(text, kFont, size);
-    l->setTextColor(colour);
-    l->enableOutline(outline, width);
-    return l;
-}
-
 float visibleLeft() {
     const eng::Director* d = eng::Director::getInstance();
     return (d->getWinSize().width - d->getVisibleSize().width) / 2;
@@ -48,14 +40,14 @@ void ScoreBoardLayer::initComponents() {
     scoreBackground = eng::Sprite::create("score bg.png");
     setContentSize(scoreBackground->getContentSize());
 
-    budgetLabel = outlined("", 35, eng::Color4B(250, 250, 250, 255), eng::Color4B(0, 0, 0, 255), 2);
+    budgetLabel = caption("", kObelix, 35, eng::Color4B(250, 250, 250, 255), eng::Color4B(0, 0, 0, 255), 2);
     scoreTarget = 0;
-    targetLabel = outlined("", 18, eng::Color4B(225, 250, 215, 255), eng::Color4B(192, 49, 9, 225), 1);
+    targetLabel = caption("", kObelix, 18, eng::Color4B(225, 250, 215, 255), eng::Color4B(192, 49, 9, 225), 1);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Target", "5555e").c_str(), scoreTarget);
     targetLabel->setString(buf);
     currentScore = 0;
-    scoreLabel = outlined("0", 24, eng::Color4B(255, 224, 102, 255), eng::Color4B(122, 73, 25, 255), 2);
+    scoreLabel = caption("0", kObelix, 24, eng::Color4B(255, 224, 102, 255), eng::Color4B(122, 73, 25, 255), 2);
 
     const eng::Size size = getContentSize();
     scoreBackground->setPosition(0.5f * size.width, size.height - scoreBackground->getContentSize().height / 2);
@@ -96,10 +88,10 @@ void ScoreBoardLayer::addScoreBoard() {
     budgetLabel->setString(std::to_string(budgetLeft));
     budgetLabel->setPosition(0.5f * bb.width, 0.4f * bb.height);
 
-    const char* caption = levelType == kMoveBudget ? "MOVE" : levelType == kTimeBudget ? "TIME" : nullptr;
-    if (caption) {
-        eng::Label* l = outlined(UserDefaultHandler::getUserDefaultText(caption, "5555e"), 22, eng::Color4B(255, 255, 255, 255),
-                                 eng::Color4B(0, 0, 0, 255), 2);
+    const char* budgetKey = levelType == kMoveBudget ? "MOVE" : levelType == kTimeBudget ? "TIME" : nullptr;
+    if (budgetKey) {
+        eng::Label* l = caption(UserDefaultHandler::getUserDefaultText(budgetKey, "5555e"), kObelix, 22,
+                                eng::Color4B(255, 255, 255, 255), eng::Color4B(0, 0, 0, 255), 2);
         l->setPosition(0.5f * bb.width, 0.6f * bb.height);
         budgetBackground->addChild(l);
     } else {
@@ -158,7 +150,7 @@ void ScoreBoardLayer::addBoardEggBase() {
         if (eng::SkeletonAnimation* picture = egg->getSkeleton())
             picture->setAnimation(0, "stand", false);
         const eng::Size es = egg->getContentSize();
-        eng::Label* label = eng::Label::createWithTTF("0/" + std::to_string(slot.target), kFont, 0.3f * es.height);
+        eng::Label* label = eng::Label::createWithTTF("0/" + std::to_string(slot.target), kObelix, 0.3f * es.height);
         label->setTextColor(eng::Color4B(0, 0, 0, 255));
         label->setPosition(0.5f * es.width, -0.3f * es.height);
         egg->addChild(label, 2);

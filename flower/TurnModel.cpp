@@ -145,6 +145,24 @@ void TurnModel::addScore(int chain, int count) {
     if (score_.setCurrentScore(chain, count) > 0 && view_) view_->scoreChanged();
 }
 
+void TurnModel::countStep() {
+    ++stepCount;
+    ++turnCount;
+    addScore(chainCount, stepCount);
+}
+
+void TurnModel::logRemoval(const Flower& f) const {
+    logLine("Removing Egg Sequence Index :: %d", 8 * f.row + f.column);
+    logLine("Removing Egg Row Column, %d , %d", f.row, f.column);
+}
+
+std::vector<int> TurnModel::powersAmong(const std::vector<int>& ids) const {
+    std::vector<int> powers;
+    for (int id : ids)
+        if (isPowerType(board_.flower(id).type)) powers.push_back(id);
+    return powers;
+}
+
 void TurnModel::tally(int id) {
     if (!score_.isCollectLevel()) return;
     const std::vector<int> stars = score_.updteEggScore(board_.flower(id));
@@ -274,14 +292,17 @@ void TurnModel::judge(const Segment& segment, int direction, std::vector<int>& f
         run.taken.assign(found.begin() + long(before), found.end());
         runs.push_back(std::move(run));
     }
-    if (view_) {
-        std::vector<CellRef> cells;
-        for (int i = 0; i < segment.size; ++i) {
-            const Flower& f = board_.flower(segment.ids[i]);
-            cells.push_back({f.row, f.column});
-        }
-        view_->cellsBlinked(cells);
+    blink(segment.ids, size_t(segment.size));
+}
+
+void TurnModel::blink(const int* ids, size_t count) {
+    if (!view_) return;
+    std::vector<CellRef> cells;
+    for (size_t i = 0; i < count; ++i) {
+        const Flower& f = board_.flower(ids[i]);
+        cells.push_back({f.row, f.column});
     }
+    view_->cellsBlinked(cells);
 }
 
 void TurnModel::diagonalRuns(std::vector<int>& found) {
@@ -294,13 +315,8 @@ void TurnModel::diagonalRuns(std::vector<int>& found) {
                 for (int rr = r, cc = c; BoardModel::inside(rr, cc) && !board_.cell(rr, cc).isEmpty(); ++rr, cc += dc)
                     walk.push(board_.cell(rr, cc).flower);
                 const size_t before = result.size();
-                if (!runRule(walk, dc > 0 ? kUpRight : kUpLeft, result) || !view_) continue;
-                std::vector<CellRef> cells;
-                for (size_t i = before; i < result.size(); ++i) {
-                    const Flower& f = board_.flower(result[i]);
-                    cells.push_back({f.row, f.column});
-                }
-                view_->cellsBlinked(cells);
+                if (runRule(walk, dc > 0 ? kUpRight : kUpLeft, result))
+                    blink(result.data() + before, result.size() - before);
             }
         }
     }
@@ -359,18 +375,13 @@ void TurnModel::calculateEggsToRemove() {
 
 void TurnModel::removeEggs(const std::vector<int>& found) {
     stepCount = 0;
-    std::vector<int> powers;
-    for (int id : found)
-        if (isPowerType(board_.flower(id).type)) powers.push_back(id);
+    const std::vector<int> powers = powersAmong(found);
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         const int id = *it;
         const Flower& f = board_.flower(id);
         if (isPowerType(f.type)) continue;
-        logLine("Removing Egg Sequence Index :: %d", 8 * f.row + f.column);
-        logLine("Removing Egg Row Column, %d , %d", f.row, f.column);
-        ++stepCount;
-        ++turnCount;
-        addScore(chainCount, stepCount);
+        logRemoval(f);
+        countStep();
         if (board_.cell(f.row, f.column).type == kTiedCell) {
             after(0.1, Step::Untie, f.row * kColumns + f.column);
         } else {
@@ -393,9 +404,7 @@ double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>& runs) {
     stepCount = 0;
-    std::vector<int> powers;
-    for (int id : found)
-        if (isPowerType(board_.flower(id).type)) powers.push_back(id);
+    const std::vector<int> powers = powersAmong(found);
     double longest = 0;
     for (RunRecord& run : runs) {
         run.startDelay = view_ ? view_->runStartDelay() : 0;
@@ -417,14 +426,11 @@ void TurnModel::removeRuns(const std::vector<int>& found, std::vector<RunRecord>
             const int id = run.taken[run.taken.size() - 1 - i];
             const Flower& f = board_.flower(id);
             if (view_) view_->runFlowerTaken(id);
-            logLine("Removing Egg Sequence Index :: %d", 8 * f.row + f.column);
-            logLine("Removing Egg Row Column, %d , %d", f.row, f.column);
+            logRemoval(f);
             d += run.jumps[i] + 0.4;
             // Power flowers fire after the walk, in their own wave.
             if (isPowerType(f.type)) continue;
-            ++stepCount;
-            ++turnCount;
-            addScore(chainCount, stepCount);
+            countStep();
             if (board_.cell(f.row, f.column).type == kTiedCell) {
                 after(d, Step::Untie, f.row * kColumns + f.column);
             } else {
@@ -467,15 +473,11 @@ void TurnModel::crackHardEggsAndUnfreezeCellsNear(int id) {
         if (cell.isEmpty() || cell.type == kTiedCell || cell.type == kFrozenCell) continue;
         if (board_.flower(cell.flower).type != kHardEgg) continue;
         crackHardEggs(cell.flower);
-        ++stepCount;
-        ++turnCount;
-        addScore(chainCount, stepCount);
+        countStep();
     }
     for (const auto& n : around) {
         if (!BoardModel::inside(n[0], n[1]) || board_.cell(n[0], n[1]).type != kFrozenCell) continue;
-        ++stepCount;
-        ++turnCount;
-        addScore(chainCount, stepCount);
+        countStep();
         thaw(n[0], n[1]);
     }
 }

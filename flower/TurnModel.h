@@ -285,6 +285,8 @@ private:
     /// the bit. Returns whether anything was taken.
     bool runRule(const Segment& segment, uint8_t directionBit, std::vector<int>& out);
     void diagonalRuns(std::vector<int>& found);
+    /// The cells of the flowers blink.
+    void blink(const int* ids, size_t count);
     void markFound(const std::vector<int>& ids, size_t from);
     void removeEggs(const std::vector<int>& found);
     /// The tutorial's removal: the watering jug walks each run, and each flower blooms when reached.
@@ -296,6 +298,11 @@ private:
     void endOfTurn();
     void idle();
     void addScore(int chain, int count);
+    /// One more flower taken in the turn: the step and combo counts go up and the step scores.
+    void countStep();
+    void logRemoval(const Flower& f) const;
+    /// The power flowers among the ids, in their order.
+    std::vector<int> powersAmong(const std::vector<int>& ids) const;
     void tally(int id);
     void bloom(int id);
     void untie(int row, int column);

@@ -85,9 +85,7 @@ bool TurnModel::usePower(int powerId, CellRef target) {
 // ---------------------------------------------------------------- power flowers firing
 
 void TurnModel::removeEggsWithoutSequence(const std::vector<int>& flowers) {
-    std::vector<int> powers;
-    for (int id : flowers)
-        if (isPowerType(board_.flower(id).type)) powers.push_back(id);
+    const std::vector<int> powers = powersAmong(flowers);
     for (auto it = flowers.rbegin(); it != flowers.rend(); ++it) {
         const Flower& f = board_.flower(*it);
         if (isPowerType(f.type)) continue;
@@ -184,16 +182,13 @@ void TurnModel::removePowerWithEffectingEggs(const std::vector<int>& reached, co
         after(delay, Step::Hit, id);
     }
     crackHardEggsAndUnfreezeCellsNear(power);
-    ++stepCount;
-    ++turnCount;
-    addScore(chainCount, stepCount);
+    countStep();
     removeEggDirectly(power);
 }
 
 void TurnModel::removeEggDirectly(int id) {
     const Flower& f = board_.flower(id);
-    logLine("Removing Egg Sequence Index :: %d", 8 * f.row + f.column);
-    logLine("Removing Egg Row Column, %d , %d", f.row, f.column);
+    logRemoval(f);
     if (view_) view_->flowerHit(id);
     if (!isGameWon && !isGameOver) tally(id);
     const int row = f.row, column = f.column;

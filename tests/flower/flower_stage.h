@@ -6,25 +6,15 @@
 #include <vector>
 
 #include "app/Common.h"
-#include "app/GameApplication.h"
 #include "board_fixture.h"
 #include "engine/audio.h"
 #include "engine/files.h"
-#include "support/stage.h"
+#include "support/game_stage.h"
 
 namespace flower_test {
 
-inline eng::test::StageOptions flowerOptions() {
-    eng::test::StageOptions o;
-    o.assets = true;
-    return o;
-}
-
-class FlowerStage : public eng::test::Stage {
+class FlowerStage : public eng::test::GameStage {
 public:
-    FlowerStage() : Stage(flowerOptions()) {
-        eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
-    }
     /// File names of the sound effects played since the stage began (or since `clearSounds`).
     static std::vector<std::string> effects() {
         std::vector<std::string> out;

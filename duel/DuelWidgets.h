@@ -19,13 +19,6 @@ class Sprite;
 
 namespace duel_ui {
 
-/// A scene holding the screen's layer (an empty scene when the layer failed to build).
-inline eng::Scene* sceneWith(eng::Layer* layer) {
-    eng::Scene* scene = eng::Scene::create();
-    if (layer) scene->addChild(layer);
-    return scene;
-}
-
 /// The visible area of the running view, in design units.
 struct Visible {
     eng::Vec2 origin;

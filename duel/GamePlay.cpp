@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "duel/DuelWidgets.h"
+#include "app/SceneWith.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -28,7 +28,7 @@ eng::Label* text(const std::string& s) { return layout::label(s, kFont, 24, eng:
 
 GamePlay* GamePlay::create() { return eng::createWith<GamePlay>(); }
 
-eng::Scene* GamePlay::createScene() { return duel_ui::sceneWith(create()); }
+eng::Scene* GamePlay::createScene() { return screens::sceneWith(create()); }
 
 bool GamePlay::init() {
     if (!eng::Layer::init()) return false;

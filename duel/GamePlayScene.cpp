@@ -1,5 +1,6 @@
 #include "duel/GamePlayScene.h"
 
+#include "app/SceneWith.h"
 #include "duel/DuelWidgets.h"
 #include "duel/StartGame.h"
 #include "engine/action.h"
@@ -14,7 +15,7 @@ using duel::Side;
 
 GamePlayScene* GamePlayScene::create() { return eng::createWith<GamePlayScene>(); }
 
-eng::Scene* GamePlayScene::createScene() { return duel_ui::sceneWith(create()); }
+eng::Scene* GamePlayScene::createScene() { return screens::sceneWith(create()); }
 
 bool GamePlayScene::init() {
     if (!eng::Layer::init()) return false;

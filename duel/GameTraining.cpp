@@ -1,5 +1,6 @@
 #include "duel/GameTraining.h"
 
+#include "app/SceneWith.h"
 #include "duel/DuelWidgets.h"
 #include "duel/StartGame.h"
 #include "engine/action.h"
@@ -14,7 +15,7 @@ const char* const kClockKey = "total_time";
 
 GameTraining* GameTraining::create() { return eng::createWith<GameTraining>(); }
 
-eng::Scene* GameTraining::createScene() { return duel_ui::sceneWith(create()); }
+eng::Scene* GameTraining::createScene() { return screens::sceneWith(create()); }
 
 bool GameTraining::init() {
     if (!eng::Layer::init()) return false;

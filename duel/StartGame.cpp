@@ -1,5 +1,6 @@
 #include "duel/StartGame.h"
 
+#include "app/SceneWith.h"
 #include "duel/DuelWidgets.h"
 #include "duel/GamePlayScene.h"
 #include "duel/GameTraining.h"
@@ -8,7 +9,7 @@
 
 StartGame* StartGame::create() { return eng::createWith<StartGame>(); }
 
-eng::Scene* StartGame::createScene() { return duel_ui::sceneWith(create()); }
+eng::Scene* StartGame::createScene() { return screens::sceneWith(create()); }
 
 bool StartGame::init() {
     if (!eng::Layer::init()) return false;

@@ -4,6 +4,7 @@
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/GameScenes.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -30,11 +31,7 @@ Vec2 ofWindow(Vec2 fraction) {
 }
 }  // namespace
 
-eng::Scene* HomeScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (HomeScene* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* HomeScene::createScene() { return screens::sceneWith(create()); }
 
 HomeScene* HomeScene::create() { return eng::createWith<HomeScene>(); }
 

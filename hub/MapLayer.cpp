@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Common.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/TimeStamp.h"
 #include "engine/action.h"
@@ -71,11 +72,7 @@ TutorialLayer* addTutorialBubble(MapLayer* map, int step, int z) {
 
 // ---------------------------------------------------------------- building
 
-eng::Scene* MapLayer::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (MapLayer* layer = MapLayer::create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* MapLayer::createScene() { return screens::sceneWith(create()); }
 
 void MapLayer::openAsOnlyScene() {
     eng::Director* director = eng::Director::getInstance();

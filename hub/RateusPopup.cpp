@@ -2,6 +2,7 @@
 
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -17,11 +18,7 @@ constexpr const char* kFont = "ObelixPro-cyr.ttf";
 
 RateusPopup* RateusPopup::create() { return eng::createWith<RateusPopup>(); }
 
-eng::Scene* RateusPopup::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (RateusPopup* popup = create()) scene->addChild(popup);
-    return scene;
-}
+eng::Scene* RateusPopup::createScene() { return screens::sceneWith(create()); }
 
 bool RateusPopup::init() {
     const eng::Size win = eng::Director::getInstance()->getWinSize();

@@ -3,6 +3,7 @@
 #include "app/Common.h"
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -13,11 +14,7 @@
 #include "engine/sys.h"
 #include "hub/MapLayer.h"
 
-eng::Scene* SplashScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (SplashScene* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* SplashScene::createScene() { return screens::sceneWith(create()); }
 
 SplashScene* SplashScene::create() { return eng::createWith<SplashScene>(); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SceneWith.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -20,7 +21,7 @@ using eng::Vec2;
 using shiplayout::store;
 using shiplayout::visiblePoint;
 
-eng::Scene* EndGame::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* EndGame::createScene() { return screens::sceneWith(create()); }
 
 EndGame* EndGame::create() { return eng::createWith<EndGame>(); }
 

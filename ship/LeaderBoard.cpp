@@ -1,5 +1,6 @@
 #include "ship/LeaderBoard.h"
 
+#include "app/SceneWith.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -12,7 +13,7 @@
 
 using eng::Vec2;
 
-eng::Scene* LeaderBoard::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* LeaderBoard::createScene() { return screens::sceneWith(create()); }
 
 LeaderBoard* LeaderBoard::create() { return eng::createWith<LeaderBoard>(); }
 

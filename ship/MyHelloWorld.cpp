@@ -1,5 +1,6 @@
 #include "ship/MyHelloWorld.h"
 
+#include "app/SceneWith.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -30,7 +31,7 @@ Vec2 origin() { return eng::Director::getInstance()->getVisibleOrigin(); }
 Vec2 ofVisible(float fx, float fy) { return Vec2(fx * visible().width, fy * visible().height); }
 }  // namespace
 
-eng::Scene* MyHelloWorld::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* MyHelloWorld::createScene() { return screens::sceneWith(create()); }
 
 MyHelloWorld* MyHelloWorld::create() { return eng::createWith<MyHelloWorld>(); }
 

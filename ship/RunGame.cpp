@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SceneWith.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr float kPickupFallTime = 2.0f;
 }  // namespace
 
-eng::Scene* RunGame::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* RunGame::createScene() { return screens::sceneWith(create()); }
 
 RunGame* RunGame::create() { return eng::createWith<RunGame>(); }
 

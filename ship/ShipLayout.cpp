@@ -9,12 +9,6 @@
 
 namespace shiplayout {
 
-eng::Scene* sceneWith(eng::Node* layer) {
-    eng::Scene* scene = eng::Scene::create();
-    if (layer) scene->addChild(layer);
-    return scene;
-}
-
 eng::Vec2 visiblePoint(float fx, float fy) {
     const eng::Director* d = eng::Director::getInstance();
     const eng::Size s = d->getVisibleSize();

@@ -19,8 +19,6 @@ constexpr const char* kFont = "fonts/Marker Felt.ttf";
 constexpr eng::Color4B kDark{30, 30, 30, 255};
 constexpr eng::Color4B kGrey{60, 60, 60, 255};
 
-/// A new scene holding the layer (none when it failed to build).
-eng::Scene* sceneWith(eng::Node* layer);
 /// A point of the visible area: its origin plus fractions of its size.
 eng::Vec2 visiblePoint(float fx, float fy);
 /// A white layer of the visible size at the visible origin, added to `parent` at z 1.

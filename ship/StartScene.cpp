@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SceneWith.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -16,7 +17,7 @@ using eng::Vec2;
 using shiplayout::store;
 using shiplayout::visiblePoint;
 
-eng::Scene* StartScene::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* StartScene::createScene() { return screens::sceneWith(create()); }
 
 StartScene* StartScene::create() { return eng::createWith<StartScene>(); }
 

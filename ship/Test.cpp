@@ -1,5 +1,6 @@
 #include "ship/Test.h"
 
+#include "app/SceneWith.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scroll_view.h"
@@ -8,7 +9,7 @@
 #include "ship/LeaderBoard.h"
 #include "ship/ShipLayout.h"
 
-eng::Scene* Test::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* Test::createScene() { return screens::sceneWith(create()); }
 
 Test* Test::create() { return eng::createWith<Test>(); }
 

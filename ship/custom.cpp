@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SceneWith.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -17,7 +18,7 @@ using eng::Vec2;
 using shiplayout::placeAt;
 using shiplayout::store;
 
-eng::Scene* custom::createScene() { return shiplayout::sceneWith(create()); }
+eng::Scene* custom::createScene() { return screens::sceneWith(create()); }
 
 custom* custom::create() { return eng::createWith<custom>(); }
 

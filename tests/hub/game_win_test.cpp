@@ -17,19 +17,14 @@
 #include "hub/GameWin.h"
 #include "hub/WumbletHitLayer.h"
 #include "support/catch_throw.h"
+#include "support/host_calls.h"
 #include "support/map_stage.h"
 
 using eng::Vec2;
+using eng::test::hostCalls;
 
 namespace {
 constexpr float W = 768, H = 1024;
-
-std::vector<eng::HostCall> hostCalls(const std::string& method) {
-    std::vector<eng::HostCall> out;
-    for (const auto& c : eng::JniBridge::callLog())
-        if (c.method == method) out.push_back(c);
-    return out;
-}
 
 eng::Sprite* sprite(eng::test::Stage& stage, const eng::Node* root, const std::string& file) {
     return static_cast<eng::Sprite*>(stage.find(

@@ -19,9 +19,11 @@
 #include "grid/LevelScene.h"
 #include "hub/RateusPopup.h"
 #include "run/ModeSelectionScreen.h"
+#include "support/map_stage.h"
 
 using eng::Vec2;
 using eng::test::HomeStage;
+using eng::test::hostCalls;
 
 namespace {
 
@@ -73,7 +75,7 @@ TEST_F(HomeSceneTest, TheButtonsSlideInAndThePlayButtonArrivesAfterASecond) {
     EXPECT_FALSE(home->blueScreen->isVisible());
 
     EXPECT_EQ(eng::AudioEngine::getInstance()->getBackgroundMusicFile(), "welcome.mp3");
-    EXPECT_EQ(HomeStage::hostCalls("showAdBanner").size(), 1u);
+    EXPECT_EQ(hostCalls("showAdBanner").size(), 1u);
     EXPECT_TRUE(stage.logged("calling showRewardVideo from common"));
 }
 
@@ -165,7 +167,7 @@ TEST_F(HomeSceneTest, EachOptionOpensItsGameInPlaceOfTheHomeScreen) {
         stage.tapNode(home->*c.option);
         stage.step();
         EXPECT_STREQ(stage.scene()->typeName(), "StandInScene");
-        EXPECT_EQ(HomeStage::hostCalls("hideAdBanner").size(), c.hidesBanner ? 1u : 0u);
+        EXPECT_EQ(hostCalls("hideAdBanner").size(), c.hidesBanner ? 1u : 0u);
         EXPECT_EQ(stage.director()->getSceneCount(), 1u);
     }
 }
@@ -234,11 +236,11 @@ TEST_F(HomeSceneTest, SocialButtonsSendTheirEventAndOpenTheirPage) {
             home->fbCall(nullptr);
         else
             stage.press(home->*c.button);
-        const auto events = HomeStage::hostCalls("setEvent");
+        const auto events = hostCalls("setEvent");
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].args, (std::vector<eng::HostArg>{c.event, "HomeScreen", ""}));
         for (const char* page : {"openFacebookLikePage", "openGooglePlusLink"})
-            EXPECT_EQ(HomeStage::hostCalls(page).size(), c.page && std::string(c.page) == page ? 1u : 0u) << page;
+            EXPECT_EQ(hostCalls(page).size(), c.page && std::string(c.page) == page ? 1u : 0u) << page;
     }
 }
 
@@ -342,7 +344,7 @@ TEST_F(HomeSceneTest, TheRatingPromptsButtons) {
 
     stage.press(prompt->yesButton);
     EXPECT_TRUE(stage.store()->getBoolForKey("isRateUs", false));
-    EXPECT_EQ(HomeStage::hostCalls("openRateUsLink").size(), 1u);
+    EXPECT_EQ(hostCalls("openRateUsLink").size(), 1u);
     ASSERT_EQ(stage.findType<RateusPopup>(), prompt);  // stays open
 
     stage.press(prompt->closeButton);

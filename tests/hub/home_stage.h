@@ -2,21 +2,15 @@
 // The stage of the home screen and its popups: placeholder assets on the game's search folders, an
 // in-process host, both sound switches on, no game scenes provided and the popup flag clear.
 
-#include <algorithm>
 #include <iterator>
-#include <string>
-#include <vector>
 
-#include "app/GameApplication.h"
 #include "app/GameScenes.h"
 #include "app/SoundController.h"
-#include "engine/files.h"
-#include "engine/jni_bridge.h"
 #include "engine/layer.h"
 #include "hub/HomeScene.h"
 #include "hub/SettingLayer.h"
-#include "support/map_stage.h"
-#include "support/stage.h"
+#include "support/game_stage.h"
+#include "support/host_calls.h"
 
 namespace eng::test {
 
@@ -29,10 +23,9 @@ inline void withoutGameScenes() {
 
 /// Without the games' scenes while it lives (a test provides stand-ins); the games' own come back
 /// when it ends, so later tests in the process meet the real ones.
-class HomeStage : public Stage {
+class HomeStage : public GameStage {
 public:
-    HomeStage() : Stage(assetOptions()) {
-        FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+    HomeStage() {
         SoundController::isEffectOn = SoundController::isBackgroundOn = true;
         SettingLayer::isSettingShow = false;
         for (size_t i = 0; i < std::size(kGameSceneEntries); ++i) saved_[i] = game_scenes::provided(kGameSceneEntries[i]);
@@ -50,13 +43,6 @@ public:
     }
     HomeScene* home() const { return scene() ? findType<HomeScene>(scene()) : nullptr; }
 
-    /// Host calls of one method, in order.
-    static std::vector<HostCall> hostCalls(const std::string& method) {
-        std::vector<HostCall> out;
-        for (const HostCall& c : JniBridge::callLog())
-            if (c.method == method) out.push_back(c);
-        return out;
-    }
     /// Taps a button and waits out the image button's delayed callback.
     void press(const Node* button) {
         tapNode(button);

@@ -11,6 +11,7 @@
 #include "home_stage.h"
 
 using eng::test::HomeStage;
+using eng::test::hostCalls;
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(SettingLayerTest, OpensOnceAndLaysItsButtonsOnThePanel) {
     }
     EXPECT_FLOAT_EQ(popup->settingInviteButton->getScale(), 0.8f);
 
-    const auto rect = HomeStage::hostCalls("showRectAd");
+    const auto rect = hostCalls("showRectAd");
     ASSERT_EQ(rect.size(), 1u);
     EXPECT_EQ(rect[0].args, (std::vector<eng::HostArg>{0.4f, 0.5f}));
 }
@@ -76,7 +77,7 @@ TEST_F(SettingLayerTest, CloseRemovesItAndTheHomeScreenTakesBackKeysAgain) {
     stage.step();
     EXPECT_FALSE(weak);
     EXPECT_FALSE(SettingLayer::isSettingShow);
-    EXPECT_EQ(HomeStage::hostCalls("hideRectAd").size(), 1u);
+    EXPECT_EQ(hostCalls("hideRectAd").size(), 1u);
     stage.back();
     stage.step();
     EXPECT_TRUE(stage.director()->isQuitRequested());
@@ -104,11 +105,11 @@ TEST_F(SettingLayerTest, RateAndConnectSendTheirEvents) {
     eng::JniBridge::clearCallLog();
     stage.press(popup->rateButton);
     stage.press(popup->fbConnectButton);
-    const auto events = HomeStage::hostCalls("setEvent");
+    const auto events = hostCalls("setEvent");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].args, (std::vector<eng::HostArg>{"rateusEvent", "Setting", ""}));
     EXPECT_EQ(events[1].args, (std::vector<eng::HostArg>{"fbConnectEvent", "Setting", ""}));
-    EXPECT_EQ(HomeStage::hostCalls("openRateUsLink").size(), 1u);
+    EXPECT_EQ(hostCalls("openRateUsLink").size(), 1u);
 }
 
 TEST_F(SettingLayerTest, HelpOpensTheGridTutorialInPlaceOfTheHomeScreen) {
@@ -146,7 +147,7 @@ TEST_F(SettingLayerTest, TheInvitationReportsItsResultInTheLanguageTexts) {
         ASSERT_EQ(requests.size(), before + 1);
         EXPECT_EQ(requests.back().params,
                   (eng::SocialPlugin::Params{{"message", "You are invited to play Wumblet"}, {"title", "Wumblet"}}));
-        const auto events = HomeStage::hostCalls("setEvent");
+        const auto events = hostCalls("setEvent");
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].args, (std::vector<eng::HostArg>{"InviteFriendEvent", "Setting", ""}));
         stage.step(3);

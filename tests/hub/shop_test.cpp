@@ -18,10 +18,12 @@
 #include "hub/MapLayer.h"
 #include "hub/MapRules.h"
 #include "hub/Shop.h"
+#include "support/host_calls.h"
 #include "support/map_stage.h"
 #include "support/stage.h"
 
 using eng::JniBridge;
+using eng::test::hostCalls;
 
 namespace {
 
@@ -74,13 +76,6 @@ protected:
     /// The OKAY button of a message.
     eng::MenuItemImage* okayOf(eng::LayerColor* message) const {
         return message ? stage.findType<eng::MenuItemImage>(message) : nullptr;
-    }
-
-    std::vector<eng::HostCall> hostCalls(const std::string& method) const {
-        std::vector<eng::HostCall> out;
-        for (const eng::HostCall& c : JniBridge::callLog())
-            if (c.method == method) out.push_back(c);
-        return out;
     }
 
     eng::test::Stage stage{withAssets()};

@@ -9,13 +9,7 @@ namespace hostdata {
 
 std::vector<int> readList(const std::string& text) {
     std::vector<int> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(digits::readLeadingInt(std::string_view(text).substr(start, end - start)));
-        start = end + 1;
-    }
+    digits::forEachPiece(text, ',', [&](std::string_view piece) { out.push_back(digits::readLeadingInt(piece)); });
     return out;
 }
 

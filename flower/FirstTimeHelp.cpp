@@ -1,6 +1,7 @@
 #include "flower/FirstTimeHelp.h"
 
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "engine/event.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -12,11 +13,7 @@
 
 using namespace flower;
 
-eng::Scene* FirstTimeHelp::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (FirstTimeHelp* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* FirstTimeHelp::createScene() { return screens::sceneWith(create()); }
 
 FirstTimeHelp* FirstTimeHelp::create() { return eng::createWith<FirstTimeHelp>(); }
 

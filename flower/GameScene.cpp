@@ -4,6 +4,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "app/TouchBackdrop.h"
 #include "engine/action.h"
@@ -28,11 +29,7 @@ eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 float visibleWidth() { return eng::Director::getInstance()->getVisibleSize().width; }
 }  // namespace
 
-eng::Scene* GameScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (GameScene* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* GameScene::createScene() { return screens::sceneWith(create()); }
 
 GameScene* GameScene::create() { return eng::createWith<GameScene>(); }
 

@@ -5,32 +5,17 @@
 #include "engine/log.h"
 
 namespace flower {
-namespace {
 
-// Calls fn(piece) for every non-empty piece of text between separators.
-template <class Fn>
-void forEachPiece(const std::string& text, char separator, Fn fn) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) fn(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-}  // namespace
-
-int readLevelToken(const std::string& token) { return digits::readSignedInt(token); }
+int readLevelToken(std::string_view token) { return digits::readSignedInt(token); }
 
 LevelFile LevelFile::parse(const std::string& text) {
     LevelFile file;
     file.found = true;
-    forEachPiece(text, '\n', [&](const std::string& line) {
+    digits::forEachPiece(text, '\n', [&](std::string_view line) {
         int segment = 0;
-        forEachPiece(line, ';', [&](const std::string& seg) {
+        digits::forEachPiece(line, ';', [&](std::string_view seg) {
             int token = 0;
-            forEachPiece(seg, ',', [&](const std::string& piece) {
+            digits::forEachPiece(seg, ',', [&](std::string_view piece) {
                 const int v = readLevelToken(piece);
                 switch (segment) {
                     case 0: file.eggCodes.push_back(v); break;

@@ -4,13 +4,14 @@
 // at the bottom; lines append), 3 the rising-row odds, 4 the drop odds.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace flower {
 
 /// A token as a decimal integer: leading blanks skipped, an optional sign, digits up to the first
 /// non-digit (none gives 0); runs beyond the int range saturate at its ends.
-int readLevelToken(const std::string& token);
+int readLevelToken(std::string_view token);
 
 struct LevelFile {
     static constexpr int kCells = 64;

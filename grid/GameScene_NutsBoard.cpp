@@ -1,7 +1,5 @@
 // The play scene's board: cells, door, walls, figures and the collectible, from the level tables.
 
-#include <cmath>
-
 #include "engine/sprite.h"
 #include "engine/sys.h"
 #include "grid/GameScene_Nuts.h"
@@ -9,12 +7,8 @@
 #include "grid/GridScreen.h"
 
 namespace {
-// A figure's first place on a cell: its lower-left corner from the cell's centre.
-eng::Vec2 startPlace(int cell, float dx) {
-    const eng::Vec2 c = gridscreen::cellCentre(cell);
-    const float s = gridscreen::pitch();
-    return eng::Vec2(std::trunc(c.x - 0.55f * s) + dx, std::trunc(c.y - 0.98f * s));
-}
+// The figures' first places stand this many pitches under their cells' centres.
+constexpr float kStartBelow = 0.98f;
 }  // namespace
 
 void GameScene_Nuts::setMidLayer() {
@@ -31,11 +25,11 @@ void GameScene_Nuts::setMidLayer() {
     collectibleCells.push_back(board_->collectibleCell());
     hero = Heero::create();
     // The hero stands one point (0.01 of its width) left of the enemy's start offset.
-    hero->setPosition(startPlace(board_->heroPos, -1));
+    hero->setPosition(gridscreen::startPlace(board_->heroPos, -1, kStartBelow));
     addChild(hero, 6);
     enemy = Zombi::create();
     enemy->setZombi(true);
-    enemy->setPosition(startPlace(board_->enemyPos, 0));
+    enemy->setPosition(gridscreen::startPlace(board_->enemyPos, 0, kStartBelow));
     addChild(enemy, 6);
     shadow = Zombi::create();
     shadow->setZombi(false);

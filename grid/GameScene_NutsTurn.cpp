@@ -18,10 +18,6 @@
 #include "grid/GridScreen.h"
 
 namespace {
-constexpr int kEffectHeroStep = 30;
-constexpr int kEffectCollect = 32;
-constexpr int kEffectWin = 34;
-constexpr int kEffectLose = 35;
 constexpr int kEffectBomb = 36;
 constexpr int kHintLevel = 2;
 

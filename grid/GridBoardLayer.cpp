@@ -10,10 +10,6 @@
 #include "grid/GridPieces.h"
 #include "grid/GridScreen.h"
 
-namespace {
-constexpr int kEffectEnemyStep = 31;
-}
-
 void GridBoardLayer::makeCells(const std::function<void(eng::Ref*)>& tapped) {
     cells.reserve(GridLevels::CELLS);
     for (int n = 0; n < GridLevels::CELLS; ++n) {

@@ -55,6 +55,13 @@ public:
     static constexpr float kStepTime = 0.2f;
     static constexpr float kAnswerDelay = 0.3f;
 
+    // Sound effects of the board's moves and ends.
+    static constexpr int kEffectHeroStep = 30;
+    static constexpr int kEffectEnemyStep = 31;
+    static constexpr int kEffectCollect = 32;
+    static constexpr int kEffectWin = 34;
+    static constexpr int kEffectLose = 35;
+
 protected:
     /// The 36 cells, disabled, each calling `tapped` with itself.
     void makeCells(const std::function<void(eng::Ref*)>& tapped);

@@ -32,6 +32,12 @@ eng::Vec2 stepPlace(int cell) {
     return eng::Vec2(std::trunc(c.x - 0.7f * s), std::trunc(c.y - 0.9f * s));
 }
 
+eng::Vec2 startPlace(int cell, float dx, float below) {
+    const eng::Vec2 c = cellCentre(cell);
+    const float s = pitch();
+    return eng::Vec2(std::trunc(c.x - 0.55f * s) + dx, std::trunc(c.y - below * s));
+}
+
 eng::Label* addBands(eng::Node* layer, eng::LayerColor** greenBand) {
     const eng::Size w = win();
     struct Band {

@@ -31,6 +31,9 @@ float pitch();
 eng::Vec2 cellCentre(int cell);
 /// Where a figure stands after a step onto the cell (its lower-left corner).
 eng::Vec2 stepPlace(int cell);
+/// Where a figure first stands on a cell (its lower-left corner): 0.55 pitch left of the cell's
+/// centre and then `dx` more, `below` pitches under it.
+eng::Vec2 startPlace(int cell, float dx, float below);
 
 /// The four full-width bands (yellow, green, blue, red from the bottom), added with z 0; the
 /// red one carries the grid coin count. Returns the coin label; `greenBand` receives that band.

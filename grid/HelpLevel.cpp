@@ -1,7 +1,5 @@
 #include "grid/HelpLevel.h"
 
-#include <cmath>
-
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SoundController.h"
@@ -18,22 +16,13 @@
 #include "grid/HelpLayerNuts.h"
 
 namespace {
-constexpr int kEffectHeroStep = 30;
-constexpr int kEffectCollect = 32;
-constexpr int kEffectWin = 34;
-constexpr int kEffectLose = 35;
-
 using Kind = GridBoard::EventKind;
 
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 eng::Vec2 handRest() { return eng::Vec2(0.5f * winSize().width, 0.15f * winSize().height); }
 
-// A figure's first place on a cell, its lower-left corner from the cell's centre.
-eng::Vec2 startPlace(int cell, float dx) {
-    const eng::Vec2 c = gridscreen::cellCentre(cell);
-    const float s = gridscreen::pitch();
-    return eng::Vec2(std::trunc(c.x - 0.55f * s) + dx, std::trunc(c.y - 0.93f * s));
-}
+// The figures' first places stand this many pitches under their cells' centres.
+constexpr float kStartBelow = 0.93f;
 }  // namespace
 
 eng::Scene* HelpLevel::createScene() { return gridscreen::sceneWith<HelpLevel>(); }
@@ -86,11 +75,11 @@ void HelpLevel::buildBoard() {
         cell->addChild(wall);
     }
     hero = Heero::create();
-    hero->setPosition(startPlace(board_->heroPos, -1));
+    hero->setPosition(gridscreen::startPlace(board_->heroPos, -1, kStartBelow));
     addChild(hero, 2);
     enemy = Zombi::create();
     enemy->setZombi(true);
-    enemy->setPosition(startPlace(board_->enemyPos, -15));
+    enemy->setPosition(gridscreen::startPlace(board_->enemyPos, -15, kStartBelow));
     addChild(enemy, 2);
 
     const int cell = board_->collectibleCell();

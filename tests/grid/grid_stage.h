@@ -14,9 +14,18 @@
 #include "grid/GamePausePopup_Nuts.h"
 #include "grid/GridPieces.h"
 #include "grid/GridScreen.h"
+#include "support/host_calls.h"
 #include "support/map_stage.h"
 
 namespace grid_test {
+
+/// The numbers of a board screen's cells that take taps, in cell order.
+inline std::vector<int> enabledCells(const GridBoardLayer* screen) {
+    std::vector<int> out;
+    for (const eng::Ptr<CellGame>& c : screen->cells)
+        if (c->isEnabled()) out.push_back(c->getCellNumber());
+    return out;
+}
 
 class GridStage : public eng::test::MapStage {
 public:
@@ -80,13 +89,6 @@ public:
         for (const eng::AudioCall& c : eng::AudioEngine::getInstance()->callsNamed("playEffect"))
             if (file && c.file == file) ++n;
         return n;
-    }
-    /// The host calls of a method since the scene opened.
-    static std::vector<eng::HostCall> hostCalls(const std::string& method) {
-        std::vector<eng::HostCall> out;
-        for (const eng::HostCall& c : eng::JniBridge::callLog())
-            if (c.method == method) out.push_back(c);
-        return out;
     }
 
 private:

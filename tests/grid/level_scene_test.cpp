@@ -20,6 +20,7 @@
 #include "hub/WumbletHitLayer.h"
 
 using eng::Vec2;
+using eng::test::hostCalls;
 using grid_test::GridStage;
 
 namespace {
@@ -180,7 +181,7 @@ TEST(GridLevelListTest, TheInviteShowsABoxForSuccessAndFailureButNotForACancel) 
         std::vector<std::pair<std::string, std::string>> boxes;
         for (const eng::MessageBoxCall& b : eng::getMessageBoxes()) boxes.emplace_back(b.text, b.title);
         EXPECT_EQ(boxes, c.boxes);
-        const auto events = GridStage::hostCalls("setEvent");
+        const auto events = hostCalls("setEvent");
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].args, (std::vector<eng::HostArg>{"InviteFriendsEvent", "levelScreen", ""}));
     }

@@ -19,16 +19,10 @@
 #include "support/catch_throw.h"
 
 using eng::Vec2;
+using grid_test::enabledCells;
 using grid_test::GridStage;
 
 namespace {
-
-std::vector<int> enabledCells(const GameScene_Nuts* play) {
-    std::vector<int> out;
-    for (const eng::Ptr<CellGame>& c : play->cells)
-        if (c->isEnabled()) out.push_back(c->getCellNumber());
-    return out;
-}
 
 std::string picture(const eng::Node* n) {
     auto* s = dynamic_cast<const eng::Sprite*>(n);

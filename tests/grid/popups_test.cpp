@@ -16,6 +16,7 @@
 #include "hub/MapLayer.h"
 
 using eng::Vec2;
+using eng::test::hostCalls;
 using grid_test::GridStage;
 
 namespace {
@@ -57,10 +58,10 @@ TEST_P(GridWinProgressTest, WinningMovesTheProgressPastTheLevel) {
     play->gameWin();
     EXPECT_EQ(CommonNuts::currentLevel, c.currentAfter);
     EXPECT_EQ(stage.store()->getIntegerForKey("last_unlock_level", 1), c.unlockedAfter);
-    const auto events = GridStage::hostCalls("setEvent");
+    const auto events = hostCalls("setEvent");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].args, (std::vector<eng::HostArg>{"Game Event Nuts", "Game Win", std::to_string(c.level)}));
-    EXPECT_EQ(GridStage::hostCalls("showInterstitialAd").size(), 1u);
+    EXPECT_EQ(hostCalls("showInterstitialAd").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GridWinProgressTest,
@@ -93,7 +94,7 @@ TEST(GridPopupsTest, TheWinPopupsLevelButtonLeavesWithASecondInterstitial) {
     GameScene_Nuts* play = stage.open(7);
     play->gameWin();
     press(stage, button(stage, play, "win level Button.png"));
-    EXPECT_EQ(GridStage::hostCalls("showInterstitialAd").size(), 2u);
+    EXPECT_EQ(hostCalls("showInterstitialAd").size(), 2u);
     EXPECT_NE(onTheList(stage), nullptr);
 }
 
@@ -107,7 +108,7 @@ TEST(GridPopupsTest, LosingTakesACoinEvenBelowZeroAndReplayPlaysTheSameLevel) {
     EXPECT_EQ(CommonNuts::totalCoin, -1);
     EXPECT_EQ(stage.store()->getIntegerForKey("game_coin", 0), -1);
     EXPECT_EQ(eng::AudioEngine::getInstance()->getBackgroundMusicFile(), "game lose music.mp3");
-    const auto events = GridStage::hostCalls("setEvent");
+    const auto events = hostCalls("setEvent");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].args, (std::vector<eng::HostArg>{"Game Event Nuts", "LoseScreen", "9"}));
     // The picture drops from above the screen to its middle in a second.
@@ -168,7 +169,7 @@ TEST(GridExitPopupTest, TheBackButtonOpensOneExitPopup) {
         return l && l->getString() == "Level 12";
     }),
               nullptr);
-    EXPECT_EQ(GridStage::hostCalls("showRectAd").size(), 1u);
+    EXPECT_EQ(hostCalls("showRectAd").size(), 1u);
     play->backCall(nullptr);
     EXPECT_EQ(stage.findAllType<GamePausePopup_Nuts>(play).size(), 1u);
     // It takes every touch: an arrow under it does not react.
@@ -186,7 +187,7 @@ TEST(GridExitPopupTest, OneBackKeyOpensItTheNextClosesItOnly) {
     EXPECT_EQ(popup.get(), nullptr) << "closed and gone";
     EXPECT_FALSE(GamePausePopup_Nuts::isGamePausePopupShow);
     EXPECT_EQ(stage.findType<GamePausePopup_Nuts>(play), nullptr) << "the same release does not reopen it";
-    EXPECT_EQ(GridStage::hostCalls("hideRectAd").size(), 1u);
+    EXPECT_EQ(hostCalls("hideRectAd").size(), 1u);
     stage.back();
     EXPECT_NE(stage.findType<GamePausePopup_Nuts>(play), nullptr);
     // Another key closes it from the scene's side.
@@ -228,7 +229,7 @@ TEST(GridExitPopupTest, NoAndCloseCloseItAndYesLeavesForTheListWhoseBackLeavesOn
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(GamePausePopup_Nuts::isGamePausePopupShow);
     bool exitEvent = false;
-    for (const eng::HostCall& c : GridStage::hostCalls("setEvent"))
+    for (const eng::HostCall& c : hostCalls("setEvent"))
         exitEvent |= c.args == std::vector<eng::HostArg>{"Game Event Nuts", "level 12", "game exit"};
     EXPECT_TRUE(exitEvent);
     // The list's back: a new map as the only scene.

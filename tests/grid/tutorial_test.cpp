@@ -16,6 +16,7 @@
 #include "grid_stage.h"
 
 using eng::Vec2;
+using grid_test::enabledCells;
 using grid_test::GridStage;
 
 namespace {
@@ -39,13 +40,6 @@ struct TutorialStage : GridStage {
         return done();
     }
 };
-
-std::vector<int> enabledCells(const HelpLevel* level) {
-    std::vector<int> out;
-    for (const eng::Ptr<CellGame>& c : level->cells)
-        if (c->isEnabled()) out.push_back(c->getCellNumber());
-    return out;
-}
 
 // The text's picture is on the screen (it drops from 1.5 to 0.5 of the height), or all the way back up.
 bool popupDown(const HelpLevel* level) { return level->helpLayer->popup->getPositionY() < 1024; }

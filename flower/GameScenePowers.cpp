@@ -39,18 +39,24 @@ struct PowerButton {
     const char* disabled;
     const char* background;
     const char* font;
+    CustomMenuItemImage* GameScene::*button;  // the scene's field holding the button
+    eng::Label* GameScene::*label;            // and the one holding its stock count
+    void (GameScene::*press)();               // what a press calls
 };
 
 const PowerButton kButtons[] = {
-    {kHammer, 1, "hammer.png", "hammer disable.png", "power btn bg red.png", "ComicSansMSBold_2266.ttf"},
+    {kHammer, 1, "hammer.png", "hammer disable.png", "power btn bg red.png", "ComicSansMSBold_2266.ttf",
+     &GameScene::hammerButton, &GameScene::hammerLabel, &GameScene::powerHammerCall},
     {kRowPowerId, 2, "horizontal power btn.png", "horizontal power btn disable.png", "power btn bg blue.png",
-     "ComicSansMSBold_2266.ttf"},
+     "ComicSansMSBold_2266.ttf", &GameScene::rowButton, &GameScene::rowLabel, &GameScene::powerHrCall},
     {kColumnPowerId, 3, "vertical power btn.png", "vertical power btn disable.png", "power btn bg red.png",
-     "ComicSansMSBold_2266.ttf"},
-    {kBombPowerId, 0, "bomb button.png", "bomb button disable.png", "power btn bg blue.png", "ComicSansMSBold_2266.ttf"},
-    {kCrossPowerId, 4, "hor_ver_egg_btn.png", "hor_ver_egg_btn disable.png", "power btn bg blue.png", "ObelixPro-cyr.ttf"},
+     "ComicSansMSBold_2266.ttf", &GameScene::columnButton, &GameScene::columnLabel, &GameScene::powerVrCall},
+    {kBombPowerId, 0, "bomb button.png", "bomb button disable.png", "power btn bg blue.png", "ComicSansMSBold_2266.ttf",
+     &GameScene::bombButton, &GameScene::bombLabel, &GameScene::powerBombCall},
+    {kCrossPowerId, 4, "hor_ver_egg_btn.png", "hor_ver_egg_btn disable.png", "power btn bg blue.png", "ObelixPro-cyr.ttf",
+     &GameScene::crossButton, &GameScene::crossLabel, &GameScene::powerBothCall},
     {kSameNumberPowerId, 5, "same_number_egg btn.png", "same_number_egg btn.png", "power btn bg red.png",
-     "ObelixPro-cyr.ttf"},
+     "ObelixPro-cyr.ttf", &GameScene::sameNumberButton, &GameScene::sameNumberLabel, &GameScene::powerSameNumCall},
 };
 
 const PowerButton* buttonFor(int id) {
@@ -64,15 +70,8 @@ const PowerButton* buttonFor(int id) {
 // ---------------------------------------------------------------- buttons and stocks
 
 CustomMenuItemImage* GameScene::buttonOf(int id) const {
-    switch (id) {
-        case kHammer: return hammerButton;
-        case kRowPowerId: return rowButton;
-        case kColumnPowerId: return columnButton;
-        case kBombPowerId: return bombButton;
-        case kCrossPowerId: return crossButton;
-        case kSameNumberPowerId: return sameNumberButton;
-        default: return nullptr;
-    }
+    const PowerButton* b = buttonFor(id);
+    return b ? this->*(b->button) : nullptr;
 }
 
 int GameScene::stockOf(int id) const {
@@ -88,13 +87,12 @@ void GameScene::updatePowerCount() {
     // The stocks are read again first, so a stock the host or a purchase changed during the level is
     // shown and kept, never overwritten with an older count.
     getPowerFromUserDefault();
-    eng::Label* labels[] = {hammerLabel, rowLabel, columnLabel, bombLabel, crossLabel, sameNumberLabel};
-    for (size_t i = 0; i < std::size(kButtons); ++i) {
-        CustomMenuItemImage* button = buttonOf(kButtons[i].id);
+    for (const PowerButton& b : kButtons) {
+        CustomMenuItemImage* button = this->*(b.button);
         if (!button) continue;
-        const int stock = powerStock[kButtons[i].stockIndex];
-        store()->setIntegerForKey(LevelTables::powerStockKey(kButtons[i].id), stock);
-        labels[i]->setString(std::to_string(stock));
+        const int stock = powerStock[b.stockIndex];
+        store()->setIntegerForKey(LevelTables::powerStockKey(b.id), stock);
+        (this->*(b.label))->setString(std::to_string(stock));
         button->setEnabled(stock > 0);
     }
 }
@@ -107,19 +105,10 @@ void GameScene::addPowerButtons() {
     for (int slot = 0; slot < kPowerSlots; ++slot) {
         const PowerButton* b = buttonFor(LevelTables::powerButton(Common::currentLevel, slot));
         if (!b) continue;
-        const int id = b->id;
-        CustomMenuItemImage* button = CustomMenuItemImage::create(b->picture, b->picture, [this, id](eng::Ref*) {
+        CustomMenuItemImage* button = CustomMenuItemImage::create(b->picture, b->picture, [this, b](eng::Ref*) {
             // A press fires 0.3 s after release; a drop made meanwhile has started a turn, and a
             // power is only chosen between turns.
-            if (!model.powerMenuOn) return;
-            switch (id) {
-                case kHammer: powerHammerCall(); break;
-                case kRowPowerId: powerHrCall(); break;
-                case kColumnPowerId: powerVrCall(); break;
-                case kBombPowerId: powerBombCall(); break;
-                case kCrossPowerId: powerBothCall(); break;
-                default: powerSameNumCall(); break;
-            }
+            if (model.powerMenuOn) (this->*(b->press))();
         });
         button->setDisabledImage(b->disabled);
         const eng::Vec2 at(win.width * (0.25f + 0.125f * float(slot)), 0.07f * win.height);
@@ -138,14 +127,8 @@ void GameScene::addPowerButtons() {
         label->setTextColor(eng::Color4B(0, 0, 0, 255));
         label->setPosition(0.5f * gs.width, 0.5f * gs.height);
         badge->addChild(label);
-        switch (id) {
-            case kHammer: hammerButton = button, hammerLabel = label; break;
-            case kRowPowerId: rowButton = button, rowLabel = label; break;
-            case kColumnPowerId: columnButton = button, columnLabel = label; break;
-            case kBombPowerId: bombButton = button, bombLabel = label; break;
-            case kCrossPowerId: crossButton = button, crossLabel = label; break;
-            default: sameNumberButton = button, sameNumberLabel = label; break;
-        }
+        this->*(b->button) = button;
+        this->*(b->label) = label;
     }
     powerMenu->setEnabled(false);
 }

@@ -1,8 +1,6 @@
 #pragma once
-// The game's invitation through the social plug-in, and the message box that reports its result
-// in the texts a language file left in the settings store.
+// The game's invitation under the name the win popup calls; it is invite::inviteFriends().
 
-/// Sends the app request ("You are invited to play Wumblet", title "Wumblet"). Its result, later:
-/// success shows "Invitation Sent" / "Message", a user cancel shows nothing, any other error
-/// shows "Some network error occured. Operation failed." / "Error" (each the store's text of that key).
-void sendGameInvite();
+#include "app/Invite.h"
+
+inline void sendGameInvite() { invite::inviteFriends(); }

@@ -6,6 +6,7 @@
 #include "app/Common.h"
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -47,7 +48,7 @@ void GamePausePopup_Nuts::keyReleasedOver(eng::Node* screen, eng::Weak<GamePause
     if (GamePausePopup_Nuts* open = popup.get()) open->backAnim();
 }
 
-eng::Scene* GamePausePopup_Nuts::createScene() { return gridscreen::sceneWith<GamePausePopup_Nuts>(); }
+eng::Scene* GamePausePopup_Nuts::createScene() { return screens::sceneWith(create()); }
 
 bool GamePausePopup_Nuts::init() {
     if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 175))) return false;

@@ -5,6 +5,7 @@
 #include "app/Common.h"
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -23,7 +24,7 @@ constexpr int kGateBalls = 4;
 constexpr int kGateMonsterKind = 11;
 }  // namespace
 
-eng::Scene* GameScene_Nuts::createScene() { return gridscreen::sceneWith<GameScene_Nuts>(); }
+eng::Scene* GameScene_Nuts::createScene() { return screens::sceneWith(create()); }
 
 GameScene_Nuts* GameScene_Nuts::create() { return eng::createWith<GameScene_Nuts>(); }
 

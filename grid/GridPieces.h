@@ -4,9 +4,9 @@
 // Figures, door and bomb are skeletons; each piece keeps only the state listed here.
 
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "engine/layer.h"
 #include "grid/GridLevels.h"
-#include "grid/GridScreen.h"
 
 namespace eng {
 class SkeletonAnimation;
@@ -20,7 +20,7 @@ inline constexpr float kGridCellFraction = 0.1159f;
 class EffectedCell : public eng::Layer {
 public:
     static EffectedCell* create();
-    static eng::Scene* createScene() { return gridscreen::sceneWith<EffectedCell>(); }
+    static eng::Scene* createScene() { return screens::sceneWith(create()); }
     bool init() override;
     const char* typeName() const override { return "EffectedCell"; }
     /// The skeleton grows to twice its size in 0.8 s while it plays "Action" once.
@@ -82,7 +82,7 @@ private:
 class Door : public eng::Layer {
 public:
     static Door* create();
-    static eng::Scene* createScene() { return gridscreen::sceneWith<Door>(); }
+    static eng::Scene* createScene() { return screens::sceneWith(create()); }
     bool init() override;
     const char* typeName() const override { return "Door"; }
     /// Lower-left corner one cell pitch left of and below the cell's centre.
@@ -100,7 +100,7 @@ private:
 class Heero : public eng::Layer {
 public:
     static Heero* create();
-    static eng::Scene* createScene() { return gridscreen::sceneWith<Heero>(); }
+    static eng::Scene* createScene() { return screens::sceneWith(create()); }
     bool init() override;
     const char* typeName() const override { return "Heero"; }
     eng::SkeletonAnimation* getSkeleton() const { return skeleton_; }
@@ -113,7 +113,7 @@ private:
 class Zombi : public eng::Layer {
 public:
     static Zombi* create();
-    static eng::Scene* createScene() { return gridscreen::sceneWith<Zombi>(); }
+    static eng::Scene* createScene() { return screens::sceneWith(create()); }
     bool init() override;
     const char* typeName() const override { return "Zombi"; }
     void setZombi(bool isEnemy);
@@ -132,7 +132,7 @@ private:
 class Wumblet : public eng::Layer {
 public:
     static Wumblet* create();
-    static eng::Scene* createScene() { return gridscreen::sceneWith<Wumblet>(); }
+    static eng::Scene* createScene() { return screens::sceneWith(create()); }
     bool init() override;
     const char* typeName() const override { return "Wumblet"; }
     /// The picture of level index + 1 (index 0..47); another index leaves the picture empty.

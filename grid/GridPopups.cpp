@@ -4,6 +4,7 @@
 
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -38,7 +39,7 @@ void addButtons(eng::Sprite* picture, CustomMenuItemImage* left, CustomMenuItemI
 
 GameWin2* GameWin2::create() { return eng::createWith<GameWin2>(); }
 
-eng::Scene* GameWin2::createScene() { return gridscreen::sceneWith<GameWin2>(); }
+eng::Scene* GameWin2::createScene() { return screens::sceneWith(create()); }
 
 bool GameWin2::init() {
     if (!initWithColor(eng::Color4B(10, 10, 10, 200))) return false;
@@ -86,7 +87,7 @@ void GameWin2::backCall(eng::Ref*) {
 
 GameLose* GameLose::create() { return eng::createWith<GameLose>(); }
 
-eng::Scene* GameLose::createScene() { return gridscreen::sceneWith<GameLose>(); }
+eng::Scene* GameLose::createScene() { return screens::sceneWith(create()); }
 
 bool GameLose::init() {
     if (!initWithColor(eng::Color4B(10, 10, 10, 200))) return false;

@@ -17,14 +17,6 @@ class Node;
 
 namespace gridscreen {
 
-/// A new scene holding a fresh T (a screen, a popup or a piece).
-template <class T>
-eng::Scene* sceneWith() {
-    eng::Scene* scene = eng::Scene::create();
-    if (T* node = T::create()) scene->addChild(node);
-    return scene;
-}
-
 /// Cell pitch in design units (0.1159 of the window width).
 float pitch();
 /// Centre of a cell on the screen: row 0 at the top, column 0 at the left.

@@ -2,6 +2,7 @@
 
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -25,7 +26,7 @@ eng::Vec2 handRest() { return eng::Vec2(0.5f * winSize().width, 0.15f * winSize(
 constexpr float kStartBelow = 0.93f;
 }  // namespace
 
-eng::Scene* HelpLevel::createScene() { return gridscreen::sceneWith<HelpLevel>(); }
+eng::Scene* HelpLevel::createScene() { return screens::sceneWith(create()); }
 
 HelpLevel* HelpLevel::create() { return eng::createWith<HelpLevel>(); }
 

@@ -7,6 +7,7 @@
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/Invite.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -48,7 +49,7 @@ float LevelScene::contentHeight() { return 3 * win().height + 0.05f * win().heig
 
 float LevelScene::viewHeight() { return 0.92f * win().height; }
 
-eng::Scene* LevelScene::createScene() { return gridscreen::sceneWith<LevelScene>(); }
+eng::Scene* LevelScene::createScene() { return screens::sceneWith(create()); }
 
 LevelScene* LevelScene::create() { return eng::createWith<LevelScene>(); }
 

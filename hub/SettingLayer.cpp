@@ -3,7 +3,7 @@
 #include "app/CommonNuts.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/GameScenes.h"
-#include "app/SocialInvite.h"
+#include "app/Invite.h"
 #include "app/SoundController.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -73,7 +73,7 @@ void SettingLayer::musicCall(eng::Ref*) { sound_switches::flipMusic(musicToggle)
 void SettingLayer::adFreeCall(eng::Ref*) {
     CommonNuts::setEvent("InviteFriendEvent", "Setting", "");
     SoundController::playEffectSound(0);
-    sendGameInvite();
+    invite::inviteFriends();
 }
 
 void SettingLayer::rateusCall(eng::Ref*) {

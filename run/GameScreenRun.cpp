@@ -2,6 +2,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -20,11 +21,7 @@ using layout::placeAt;
 
 int GameScreenRun::currentMode = 0;
 
-eng::Scene* GameScreenRun::createScene(int mode) {
-    eng::Scene* scene = eng::Scene::create();
-    if (GameScreenRun* screen = create(mode)) scene->addChild(screen);
-    return scene;
-}
+eng::Scene* GameScreenRun::createScene(int mode) { return screens::sceneWith(create(mode)); }
 
 GameScreenRun* GameScreenRun::create(int mode) { return eng::createWith<GameScreenRun>(mode); }
 

@@ -1,6 +1,7 @@
 #include "run/ModeSelectionScreen.h"
 
 #include "app/Common.h"
+#include "app/SceneWith.h"
 #include "app/SoundController.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -23,11 +24,7 @@
 using eng::Vec2;
 using layout::placeAt;
 
-eng::Scene* ModeSelectionScreen::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (ModeSelectionScreen* screen = create()) scene->addChild(screen);
-    return scene;
-}
+eng::Scene* ModeSelectionScreen::createScene() { return screens::sceneWith(create()); }
 
 ModeSelectionScreen* ModeSelectionScreen::create() { return eng::createWith<ModeSelectionScreen>(); }
 

@@ -1,5 +1,6 @@
 #include "run/TopScoresLayer.h"
 
+#include "app/SceneWith.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/scroll_view.h"
@@ -10,11 +11,7 @@
 #include "run/RunTexts.h"
 #include "run/SingleScoreItem.h"
 
-eng::Scene* TopScoresLayer::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (TopScoresLayer* layer = create()) scene->addChild(layer);
-    return scene;
-}
+eng::Scene* TopScoresLayer::createScene() { return screens::sceneWith(create()); }
 
 TopScoresLayer* TopScoresLayer::create() { return eng::createWith<TopScoresLayer>(); }
 

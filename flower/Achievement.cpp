@@ -22,9 +22,9 @@
 
 using namespace flower;
 using layout::placeAt;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 constexpr const char* kCounter = "gold counter";
 constexpr int kBusyBuyer = 2;
 

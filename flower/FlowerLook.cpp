@@ -1,10 +1,18 @@
 #include "flower/FlowerLook.h"
 
+#include <cstdio>
+
 #include "app/CustomMenuItemImage.h"
+#include "app/UserDefaultHandler.h"
 #include "engine/action.h"
+#include "engine/director.h"
 #include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
+#include "flower/BoardModel.h"
+#include "flower/Egg.h"
+#include "flower/LevelTables.h"
 
 namespace flower {
 
@@ -47,6 +55,16 @@ eng::Sprite* addGlow(eng::Node* parent, const eng::Vec2& at, int z) {
     return glow;
 }
 
+eng::LayerColor* addAdSpace(eng::Node* parent) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float t = win.height / 2.5f;
+    eng::LayerColor* box = eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), t, 2 * t / 3);
+    box->setPosition((win.width - t) / 2, (float(int(0.89f * win.height)) - 2 * t / 3) / 2);
+    box->addChild(eng::Menu::create());
+    parent->addChild(box);
+    return box;
+}
+
 eng::SkeletonAnimation* heartEffect(float timeScale) {
     eng::SkeletonAnimation* heart =
         eng::SkeletonAnimation::createWithJsonFile("Heart Effect.json", "Heart Effect.atlas", 2.0f);
@@ -60,6 +78,24 @@ void pulse(eng::Node* node, int times, float peak, float leg) {
         eng::Sequence::create(eng::ScaleTo::create(leg, peak), eng::ScaleTo::create(leg, 1.0f)), unsigned(times)));
 }
 
+Egg* kindFlower(int kind) {
+    Egg* flower = Egg::create();
+    if (kind >= 0 && kind < kFirstHardKind) {
+        flower->setEggType(kPlainEgg);
+        flower->setEggNumber(kind + 1);
+    } else if (kind >= kFirstHardKind && kind < kNoFlowerKind) {
+        flower->setEggType(kHardEgg);
+        flower->setHardnessLevel(kind - kFirstHardKind + 1);
+    }
+    return flower;
+}
+
 std::string num(int value) { return std::to_string(value); }
+
+std::string levelTitle(int level) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "5555e").c_str(), level);
+    return buf;
+}
 
 }  // namespace flower

@@ -39,4 +39,12 @@ std::string storedScoreList(const std::string& id) {
     return key.empty() ? std::string() : eng::UserDefault::getInstance()->getStringForKey(key, "");
 }
 
+std::vector<LevelFriend> storedLevelFriends(int level) {
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    return levelFriends(store->getStringForKey("UserInfo", ""), store->getStringForKey("FriendsInfo", ""), level,
+                        store->getIntegerForKey("last_unlock_Level_flower", 1),
+                        std::to_string(store->getIntegerForKey(std::to_string(level) + "levelScore", 0)),
+                        storedScoreList);
+}
+
 }  // namespace friends

@@ -4,6 +4,9 @@
 // fit for a file name shows the default and looks nothing up.
 
 #include <string>
+#include <vector>
+
+#include "flower/LevelFriends.h"
 
 namespace eng {
 class Sprite;
@@ -21,5 +24,8 @@ eng::Sprite* photoSprite(const std::string& id);
 eng::Sprite* framePhoto(eng::Sprite* frame, const std::string& id, float heightShare);
 /// The friend's stored score list ("<id>_score"); empty for an unsafe id.
 std::string storedScoreList(const std::string& id);
+/// The friends who reached `level`, best first, from the host's texts in the store and the player's
+/// own best score of the level ("%dlevelScore").
+std::vector<LevelFriend> storedLevelFriends(int level);
 
 }  // namespace friends

@@ -3,6 +3,7 @@
 #include "engine/label.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "flower/FlowerLook.h"
 #include "flower/FriendPhoto.h"
 
 namespace friends {
@@ -25,7 +26,7 @@ eng::ScrollView* addFriendStrip(eng::Node* panel, const std::vector<LevelFriend>
         photo->setPosition(0.44f * f.height, 0.48f * f.height);
         frame->addChild(photo);
         const auto line = [&](const std::string& text, float size, float boxWidth, float y) {
-            eng::Label* l = eng::Label::createWithTTF(text, "ComicSansMSBold_2266.ttf", size,
+            eng::Label* l = eng::Label::createWithTTF(text, flower::kComic, size,
                                                       eng::Size(boxWidth * f.width, 0.2f * f.height), eng::HAlign::Left,
                                                       eng::VAlign::Center);
             l->setAnchorPoint(eng::Vec2(0, 0.5f));

@@ -14,7 +14,6 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "flower/BoardModel.h"
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
 #include "flower/FlowerNavigation.h"
@@ -32,19 +31,6 @@ namespace {
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 std::string keyText(const char* key) { return UserDefaultHandler::getUserDefaultText(key, "5555e"); }
 
-// A plain flower of kind 0..7, or a hard flower of kind 8 or 9, as a picture.
-Egg* kindPicture(int kind) {
-    Egg* egg = Egg::create();
-    if (kind >= kFirstHardKind) {
-        egg->setEggType(kHardEgg);
-        egg->setHardnessLevel(kind - 7);
-    } else {
-        egg->setEggType(kPlainEgg);
-        egg->setEggNumber(kind + 1);
-    }
-    return egg;
-}
-
 // The level's music again, as the play scene starts it.
 void restartLevelMusic(int level) {
     if (level >= 1 && level <= 25) eng::log("forest music play %d", level);
@@ -59,8 +45,7 @@ GameOverLayer::GameOverLayer() { LevelStartPopup::isLevelPopupShow = true; }
 GameOverLayer* GameOverLayer::create() { return eng::createWith<GameOverLayer>(); }
 
 bool GameOverLayer::init() {
-    if (!initWithColor(eng::Color4B(0, 0, 0, 180))) return false;
-    setTouchEnabled(true, true);
+    if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 180))) return false;
     Common::updateScreenName("Game Over Screen");
     initComponents();
     return true;
@@ -92,9 +77,7 @@ void GameOverLayer::initComponents() {
     bgWidth = background->getContentSize().width;
     bgHeight = background->getContentSize().height;
 
-    char title[64];
-    std::snprintf(title, sizeof title, "%s %2d", keyText("Level").c_str(), Common::currentLevel);
-    eng::Label* heading = eng::Label::createWithTTF(title, kObelix, 25);
+    eng::Label* heading = eng::Label::createWithTTF(levelTitle(Common::currentLevel), kObelix, 25);
     heading->enableOutline(eng::Color4B(0, 0, 0, 180), 2);
     placeAt(heading, background, 0.5f, 0.92f);
     background->addChild(heading);
@@ -171,7 +154,7 @@ void GameOverLayer::addCollectSummary() {
     for (int kind = 0; kind < kNoFlowerKind - 1; ++kind) {
         const int count = LevelTables::collectCount(Common::currentLevel, kind);
         if (count <= 0) continue;
-        Egg* egg = kindPicture(kind);
+        Egg* egg = kindFlower(kind);
         const int collected = scoreBoard && j < 4 ? scoreBoard->slotCollected[j] : 0;
         const bool missing = collected < count;
         eng::Sprite* badge = eng::Sprite::create(missing ? "red button.png" : "lose green mark.png");
@@ -292,8 +275,7 @@ void GameOverLayer::checkRewardVideoStatus(float) {
     store()->setBoolForKey("video_completed", false);
     store()->setIntegerForKey("total_count_coin", store()->getIntegerForKey("total_count_coin", 0) + 1);
     store()->flush();
-    goldPicture->runAction(eng::Repeat::create(
-        eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.2f), eng::ScaleTo::create(0.15f, 1.0f)), 4));
+    pulse(goldPicture, 4, 1.2f, 0.15f);
     goldLabel->setString(std::to_string(ScoreBoardLayer::getGoldEgg()));
     unschedule("rewardVideo");
 }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/layer.h"
+#include "app/TouchBackdrop.h"
 
 namespace eng {
 class Label;
@@ -18,7 +18,7 @@ class CustomMenuItemImage;
 class Egg;
 class ScoreBoardLayer;
 
-class GameOverLayer : public eng::LayerColor {
+class GameOverLayer : public TouchBackdrop {
 public:
     /// The offers and their prices in gold.
     enum Offer { kMovesOffer = 1, kTimeOffer = 2, kJugOffer = 3 };
@@ -29,9 +29,6 @@ public:
     bool init() override;
     const char* typeName() const override { return "GameOverLayer"; }
     void initComponents();
-    bool onTouchBegan(eng::Touch*, eng::Event*) override { return true; }
-    void onTouchMoved(eng::Touch*, eng::Event*) override {}
-    void onTouchEnded(eng::Touch*, eng::Event*) override {}
 
     void setScoreBoard(ScoreBoardLayer* board) { scoreBoard = board; }
     /// Shows what ran out (1 moves, 2 time, 3 room), its offer and the target summary.

@@ -1,7 +1,5 @@
 #include "flower/GamePausePopup.h"
 
-#include <cstdio>
-
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SoundController.h"
@@ -11,18 +9,12 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "flower/FlowerLook.h"
 #include "flower/FlowerNavigation.h"
 #include "flower/PlayScene.h"
 
 namespace {
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
-
-std::string levelTitle() {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "5555e").c_str(),
-                  Common::currentLevel);
-    return buf;
-}
 
 eng::Scene* sceneOf(eng::Node* popup) {
     eng::Scene* scene = eng::Scene::create();
@@ -34,9 +26,8 @@ eng::Scene* sceneOf(eng::Node* popup) {
 // ---------------------------------------------------------------- shared
 
 bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& text, const char* textFont, float textSize) {
-    if (!initWithColor(eng::Color4B(204, 255, 255, 180))) return false;
+    if (!TouchBackdrop::init(eng::Color4B(204, 255, 255, 180))) return false;
     setKeyboardEnabled(true);
-    setTouchEnabled(true, true);
     const eng::Size win = winSize();
     setContentSize(win);
     background = eng::Sprite::create("generic popup bg.png");
@@ -44,7 +35,7 @@ bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& tex
     addChild(background);
     const eng::Size bg = background->getContentSize();
 
-    eng::Label* heading = eng::Label::createWithTTF(title, "ObelixPro-cyr.ttf", 30);
+    eng::Label* heading = eng::Label::createWithTTF(title, flower::kObelix, 30);
     heading->enableOutline(eng::Color4B(0, 0, 0, 255), 2);
     heading->setPosition(0.5f * bg.width, 0.935f * bg.height);
     background->addChild(heading);
@@ -64,7 +55,7 @@ bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& tex
     noButton = CustomMenuItemImage::create("popup no.png", "popup no.png", [this](eng::Ref*) { noCall(); });
     noButton->setPosition(0.7f * bg.width, 0.11f * bg.height);
     for (auto [button, key] : {std::pair{yesButton, "Yes"}, std::pair{noButton, "No"}}) {
-        eng::Label* caption = eng::Label::createWithTTF(UserDefaultHandler::getUserDefaultText(key, "5555e"), "ObelixPro-cyr.ttf", 26);
+        eng::Label* caption = eng::Label::createWithTTF(UserDefaultHandler::getUserDefaultText(key, "5555e"), flower::kObelix, 26);
         const eng::Size s = button->getContentSize();
         caption->setPosition(0.5f * s.width, 0.45f * s.height);
         button->addChild(caption, 1);
@@ -74,11 +65,7 @@ bool FlowerQuitPopup::initPopup(const std::string& title, const std::string& tex
     background->addChild(menu);
 
     // The space of the host's rectangle ad, which nothing here shows.
-    const float t = win.height / 2.5f;
-    eng::LayerColor* reserved = eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), t, 2 * t / 3);
-    reserved->setPosition((win.width - t) / 2, (float(int(0.89f * win.height)) - 2 * t / 3) / 2);
-    reserved->addChild(eng::Menu::create());
-    addChild(reserved);
+    flower::addAdSpace(this);
     return true;
 }
 
@@ -103,8 +90,9 @@ GamePausePopup* GamePausePopup::create() { return eng::createWith<GamePausePopup
 eng::Scene* GamePausePopup::createScene() { return sceneOf(create()); }
 
 bool GamePausePopup::init() {
-    return initPopup(levelTitle(), UserDefaultHandler::getUserDefaultText("Do you want to exit ? You'll lose a life", "5555e"),
-                     "ComicSansMSBold_2266.ttf", 35);
+    return initPopup(flower::levelTitle(Common::currentLevel),
+                     UserDefaultHandler::getUserDefaultText("Do you want to exit ? You'll lose a life", "5555e"),
+                     flower::kComic, 35);
 }
 
 GamePausePopup::~GamePausePopup() {
@@ -150,7 +138,7 @@ eng::Scene* GameExitPopup::createScene() { return sceneOf(create()); }
 bool GameExitPopup::init() {
     Common::showInterstitialAd(2);
     return initPopup("QUIT?", UserDefaultHandler::getUserDefaultText("Are you sure you want to quit ?", "5555e"),
-                     "ObelixPro-cyr.ttf", 27);
+                     flower::kObelix, 27);
 }
 
 GameExitPopup::~GameExitPopup() {

@@ -3,7 +3,7 @@
 // No, close and the back key return to the game. Its twin, the exit popup, ends the application;
 // nothing opens it.
 
-#include "engine/layer.h"
+#include "app/TouchBackdrop.h"
 
 namespace eng {
 class Label;
@@ -14,11 +14,8 @@ class CustomMenuItemImage;
 
 /// What the two popups share: the backdrop that takes every touch, the panel, the title, the message
 /// and the three buttons.
-class FlowerQuitPopup : public eng::LayerColor {
+class FlowerQuitPopup : public TouchBackdrop {
 public:
-    bool onTouchBegan(eng::Touch*, eng::Event*) override { return true; }
-    void onTouchMoved(eng::Touch*, eng::Event*) override {}
-    void onTouchEnded(eng::Touch*, eng::Event*) override {}
     void onKeyReleased(int keyCode, eng::Event* event) override;
 
     virtual void yesCall() = 0;

@@ -1,7 +1,5 @@
 #include "flower/GameWinLayer.h"
 
-#include <cstdio>
-
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SocialInvite.h"
@@ -48,8 +46,7 @@ GameWinLayer::~GameWinLayer() { isWinPopUpOpen = false; }
 GameWinLayer* GameWinLayer::create() { return eng::createWith<GameWinLayer>(); }
 
 bool GameWinLayer::init() {
-    if (!initWithColor(eng::Color4B(0, 0, 0, 180))) return false;
-    setTouchEnabled(true, true);
+    if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 180))) return false;
     Common::updateScreenName("win Screen");
     SoundController::playBackGroundMusic(6);
     return true;
@@ -142,9 +139,7 @@ void GameWinLayer::createComponent() {
     background->setPosition(0.5f * win.width, win.height + bg.height);
     addChild(background);
 
-    char title[64];
-    std::snprintf(title, sizeof title, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "5555e").c_str(), level);
-    eng::Label* heading = eng::Label::createWithTTF(title, kObelix, 25);
+    eng::Label* heading = eng::Label::createWithTTF(levelTitle(level), kObelix, 25);
     heading->enableOutline(eng::Color4B(80, 22, 0, 255), 2);
     placeAt(heading, background, 0.5f, 0.92f);
     background->addChild(heading);
@@ -325,10 +320,7 @@ void GameWinLayer::attachFriendsPhoto() {
 }
 
 void GameWinLayer::attachFacebookFriendsList() {
-    const std::vector<friends::LevelFriend> entries =
-        friends::levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""), level,
-                              store()->getIntegerForKey("last_unlock_Level_flower", 1),
-                              std::to_string(store()->getIntegerForKey(levelScoreKey(level), 0)), friends::storedScoreList);
+    const std::vector<friends::LevelFriend> entries = friends::storedLevelFriends(level);
     friends::StripStyle style;
     style.scoreBoxWidth = 0.5f;
     style.outlined = true;

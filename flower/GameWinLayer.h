@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/layer.h"
+#include "app/TouchBackdrop.h"
 
 namespace eng {
 class Label;
@@ -16,7 +16,7 @@ class Sprite;
 
 class CustomMenuItemImage;
 
-class GameWinLayer : public eng::LayerColor {
+class GameWinLayer : public TouchBackdrop {
 public:
     static bool isWinPopUpOpen;
 
@@ -25,9 +25,6 @@ public:
     ~GameWinLayer() override;
     bool init() override;
     const char* typeName() const override { return "GameWinLayer"; }
-    bool onTouchBegan(eng::Touch*, eng::Event*) override { return true; }
-    void onTouchMoved(eng::Touch*, eng::Event*) override {}
-    void onTouchEnded(eng::Touch*, eng::Event*) override {}
 
     /// Records the result and builds the popup; `score` is the level's score (a collect level's
     /// share of its target x 100000), `movesLeft` the moves or seconds left.

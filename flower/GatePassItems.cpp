@@ -5,11 +5,12 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "flower/FriendLists.h"
+#include "flower/FlowerLook.h"
 #include "flower/FriendPhoto.h"
 
 namespace {
 constexpr const char* kFrame = "fb_profile_frame.png";
-constexpr const char* kNameFont = "ObelixPro-cyr.ttf";
+constexpr const char* kNameFont = flower::kObelix;
 const eng::Color4B kNameColour(164, 57, 15, 255);
 
 friends::Entry readEntry(const std::string& text) {

@@ -10,24 +10,22 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "flower/FlowerLook.h"
 #include "flower/FriendLists.h"
 #include "flower/GateOwner.h"
 #include "flower/GatePassItems.h"
+#include "hub/Layout.h"
 
 using eng::Vec2;
+using flower::kComic;
+using layout::placeAt;
 
 namespace {
-constexpr const char* kComic = "ComicSansMSBold_2266.ttf";
 const eng::Color3B kHelpTabColour(243, 246, 199);
 const eng::Color3B kPassesTabColour(115, 37, 15);
 constexpr float kMarkerHelpX = 0.288f;
 constexpr float kMarkerPassesX = 0.71f;
 constexpr float kMarkerY = 0.79f;
-
-void place(eng::Node* n, const eng::Node* within, float fx, float fy) {
-    const eng::Size s = within->getContentSize();
-    n->setPosition(fx * s.width, fy * s.height);
-}
 }  // namespace
 
 bool GateUnlockMessagesPopuP::isMessagePopupOpen = false;
@@ -38,8 +36,7 @@ GateUnlockMessagesPopuP::~GateUnlockMessagesPopuP() { isMessagePopupOpen = false
 
 bool GateUnlockMessagesPopuP::init() {
     isMessagePopupOpen = true;
-    if (!eng::LayerColor::initWithColor(eng::Color4B(0, 0, 0, 100))) return false;
-    setTouchEnabled(true, true);
+    if (!TouchBackdrop::init(eng::Color4B(0, 0, 0, 100))) return false;
     setKeyboardEnabled(true);
     settings = eng::UserDefault::getInstance();
     initComponent();
@@ -59,11 +56,11 @@ void GateUnlockMessagesPopuP::createComponent() {
     const float h = background->getContentSize().height;
     eng::Label* title = eng::Label::createWithTTF("Gate Pass", kComic, 0.042f * h);
     title->enableOutline(eng::Color4B(151, 13, 0, 255), 3);
-    place(title, background, 0.49f, 0.945f);
+    placeAt(title, background, 0.49f, 0.945f);
     background->addChild(title, 2);
 
     tabMarker = eng::Sprite::create("tab_menu_bg.png");
-    place(tabMarker, background, kMarkerHelpX, kMarkerY);
+    placeAt(tabMarker, background, kMarkerHelpX, kMarkerY);
     background->addChild(tabMarker, 1);
 
     auto tab = [this, h](const char* text, eng::Color3B colour, void (GateUnlockMessagesPopuP::*tap)(eng::Ref*),
@@ -71,14 +68,14 @@ void GateUnlockMessagesPopuP::createComponent() {
         label = eng::Label::createWithTTF(text, kComic, 0.04f * h);
         label->setColor(colour);
         eng::MenuItemLabel* item = eng::MenuItemLabel::create(label, [this, tap](eng::Ref* s) { (this->*tap)(s); });
-        place(item, background, fx, 0.82f);
+        placeAt(item, background, fx, 0.82f);
         return item;
     };
     helpTab = tab("Help Friends", kHelpTabColour, &GateUnlockMessagesPopuP::helpFriendsTabClicked, 0.288f, helpTabLabel);
     passesTab = tab("Gate Pass", kPassesTabColour, &GateUnlockMessagesPopuP::gatePassesTabClicked, 0.7f, passesTabLabel);
     CustomMenuItemImage* close =
         CustomMenuItemImage::create("popup_close.png", "popup_close.png", [this](eng::Ref* s) { closeBtnClicked(s); });
-    place(close, background, 0.95f, 0.907f);
+    placeAt(close, background, 0.95f, 0.907f);
     eng::Menu* menu = eng::Menu::create(helpTab, passesTab, close);
     menu->setPosition(0, 0);
     background->addChild(menu, 3);
@@ -130,10 +127,10 @@ eng::Node* GateUnlockMessagesPopuP::makePage(const std::vector<eng::Node*>& rows
 
     CustomMenuItemImage* button =
         CustomMenuItemImage::create("send_button.png", "send_button.png", [this, tap](eng::Ref* s) { (this->*tap)(s); });
-    place(button, page, 0.5f, 0.01f);
+    placeAt(button, page, 0.5f, 0.01f);
     button->addLabel(caption, kComic, 0.5f * button->getContentSize().height, eng::Color4B::WHITE);
     button->getCaption()->enableOutline(eng::Color4B(79, 9, 0, 255), 3);
-    place(button->getCaption(), button, 0.5f, 0.55f);
+    placeAt(button->getCaption(), button, 0.5f, 0.55f);
     eng::Menu* menu = eng::Menu::create(button);
     menu->setPosition(0, 0);
     page->addChild(menu);
@@ -169,7 +166,7 @@ void GateUnlockMessagesPopuP::addGatePassesLayer() {
     passesLayer = makePage(rows, false, "Accept", &GateUnlockMessagesPopuP::acceptGatePassClicked);
 }
 
-void GateUnlockMessagesPopuP::moveMarker(float fx) { place(tabMarker, background, fx, kMarkerY); }
+void GateUnlockMessagesPopuP::moveMarker(float fx) { placeAt(tabMarker, background, fx, kMarkerY); }
 
 void GateUnlockMessagesPopuP::helpFriendsTabClicked(eng::Ref*) {
     moveMarker(kMarkerHelpX);

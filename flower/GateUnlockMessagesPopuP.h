@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/layer.h"
+#include "app/TouchBackdrop.h"
 
 namespace eng {
 class Label;
@@ -18,7 +18,7 @@ class UserDefault;
 class HelpFriendsItem;
 class GatePassItem;
 
-class GateUnlockMessagesPopuP : public eng::LayerColor {
+class GateUnlockMessagesPopuP : public TouchBackdrop {
 public:
     /// Set while a popup exists.
     static bool isMessagePopupOpen;
@@ -58,8 +58,6 @@ public:
     /// Closes the popup; the requests are cleared.
     void closeBtnClicked(eng::Ref* sender);
     void gatePassItemClicked(eng::Ref*) {}
-
-    bool onTouchBegan(eng::Touch*, eng::Event*) override { return true; }
 
 private:
     /// A page of the background's size: a scrolling list of `rows` and one button.

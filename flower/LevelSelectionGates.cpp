@@ -21,10 +21,9 @@
 
 using namespace flower;
 using eng::Vec2;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
 eng::Label* gateNumber(int stars) {
     return caption(num(stars), kComic, 20, eng::Color4B::WHITE, eng::Color4B(54, 0, 0, 255), 2);
 }

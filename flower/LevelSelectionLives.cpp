@@ -22,10 +22,9 @@
 #include "hub/Layout.h"
 
 using namespace flower;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
 // A local notification for the moment `seconds` from now (the request itself does nothing).
 void notifyIn(const char* key, const std::string& text, long long seconds) {
     const std::tm t = eng::sys::localtime(eng::sys::time() + time_t(seconds));

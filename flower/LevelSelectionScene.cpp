@@ -32,10 +32,9 @@
 using namespace flower;
 using eng::Vec2;
 using layout::placeAt;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
-
 // The map: four pictures of 768 above a foot of 50.
 constexpr float kMapPictureHeight = 768;
 constexpr float kMapHeight = 50 + 4 * kMapPictureHeight;
@@ -340,6 +339,10 @@ void LevelSelectionScene::loadMapImage(float) {
 
 void LevelSelectionScene::backCall(eng::Ref*) {
     SoundController::playEffectSound(0);
+    leaveForWorldMap();
+}
+
+void LevelSelectionScene::leaveForWorldMap() {
     SoundController::stopBackGroundMusic();
     Common::isComeFromMapScreen = true;
     Common::hideAdBanner();
@@ -374,8 +377,5 @@ void LevelSelectionScene::onKeyReleased(int keyCode, eng::Event*) {
         LevelStartPopup::isLevelPopupShow = false;
         return;
     }
-    SoundController::stopBackGroundMusic();
-    Common::isComeFromMapScreen = true;
-    Common::hideAdBanner();
-    flower::openWorldMap();
+    leaveForWorldMap();
 }

@@ -139,7 +139,8 @@ private:
     void buildLevelButtons();
     void buildGates(eng::Menu* gateMenu);
     void greetNewLevel();
-    void pulseGoldPanel(int times, float leg);
+    /// Back to the world map, as the back button and the back key leave the game.
+    void leaveForWorldMap();
     /// The heart effect of a new level or an opened gate, in the map, at half speed.
     eng::Node* addHeart(const eng::Vec2& at);
     /// The finished look of a passed gate: its plate removed, the stars it took shown instead.

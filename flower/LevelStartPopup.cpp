@@ -1,7 +1,5 @@
 #include "flower/LevelStartPopup.h"
 
-#include <cstdio>
-
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
 #include "app/SoundController.h"
@@ -14,7 +12,6 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
-#include "flower/BoardModel.h"
 #include "flower/Egg.h"
 #include "flower/FlowerLook.h"
 #include "flower/FriendPhoto.h"
@@ -27,16 +24,10 @@
 
 using namespace flower;
 using layout::placeAt;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 const eng::Color4B kTitleOutline(80, 22, 0, 255);
-
-std::string levelTitle(int level) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s %2d", UserDefaultHandler::getUserDefaultText("Level", "Level").c_str(), level);
-    return buf;
-}
 }  // namespace
 
 bool LevelStartPopup::isLevelPopupShow = false;
@@ -99,13 +90,7 @@ void LevelStartPopup::createComponent() {
     addTarget();
 
     // The space of the host's rectangle ad, drawn over the background.
-    const float t = win.height / 2.5f;
-    eng::LayerColor* adBox = eng::LayerColor::create(eng::Color4B(0, 0, 0, 150), t, 2 * t / 3);
-    adBox->setPosition((win.width - t) / 2, (float(int(0.89f * win.height)) - 2 * t / 3) / 2);
-    eng::Menu* adMenu = eng::Menu::create();
-    adMenu->setPosition(0, 0);
-    adBox->addChild(adMenu);
-    addChild(adBox);
+    addAdSpace(this);
 
     playButton = imageButton("home_play.png", [this](eng::Ref*) { playCall(); });
     placeAt(playButton, background, 0.5f, 0.03f);
@@ -129,14 +114,7 @@ void LevelStartPopup::addTarget() {
     for (int kind = 0; kind < kKindCount; ++kind) {
         const int count = LevelTables::collectCount(level, kind);
         if (count <= 0) continue;
-        Egg* flower = Egg::create();
-        if (kind < kFirstHardKind) {
-            flower->setEggType(kPlainEgg);
-            flower->setEggNumber(kind + 1);
-        } else if (kind < kNoFlowerKind) {
-            flower->setEggType(kHardEgg);
-            flower->setHardnessLevel(kind - kFirstHardKind + 1);
-        }
+        Egg* flower = kindFlower(kind);
         eng::Sprite* badge = eng::Sprite::create("red button.png");
         placeAt(badge, flower, 0.15f, 0.15f);
         flower->addChild(badge, 2);
@@ -186,11 +164,6 @@ void LevelStartPopup::startBackAnim() {
 void LevelStartPopup::fbCall() { SoundController::playEffectSound(17); }
 
 void LevelStartPopup::attachFacebookFriendsList() {
-    const int level = Common::currentLevel;
-    levelFriends = friends::levelFriends(store()->getStringForKey("UserInfo", ""), store()->getStringForKey("FriendsInfo", ""),
-                                         level, store()->getIntegerForKey("last_unlock_Level_flower", 1),
-                                         num(store()->getIntegerForKey(std::to_string(level) + "levelScore", 0)),
-                                         friends::storedScoreList);
-
+    levelFriends = friends::storedLevelFriends(Common::currentLevel);
     friendsScroll = friends::addFriendStrip(background, levelFriends);
 }

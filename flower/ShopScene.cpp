@@ -25,9 +25,9 @@
 
 using namespace flower;
 using layout::placeAt;
+using layout::store;
 
 namespace {
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 const eng::Color4B kHolderColour(102, 120, 114, 0);
 constexpr const char* kRewardTick = "reward timer";
 constexpr const char* kRewardCheck = "reward check";

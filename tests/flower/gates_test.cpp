@@ -13,6 +13,7 @@
 #include "level_map_stage.h"
 
 using flower_test::LevelMapStage;
+using flower_test::picture;
 
 namespace {
 
@@ -33,11 +34,6 @@ std::vector<eng::SkeletonAnimation*> hearts(const LevelMapStage& stage) {
     for (eng::SkeletonAnimation* s : stage.findAllType<eng::SkeletonAnimation>())
         if (s->getJsonFile() == "Heart Effect.json") out.push_back(s);
     return out;
-}
-
-std::string picture(const eng::MenuItemImage* button) {
-    auto* sprite = dynamic_cast<const eng::Sprite*>(button->getShownImage());
-    return sprite ? sprite->getFileName() : "<none>";
 }
 
 struct GateCase {

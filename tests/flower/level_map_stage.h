@@ -8,6 +8,7 @@
 #include "engine/jni_bridge.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/sprite.h"
 #include "engine/store.h"
 #include "flower/Achievement.h"
 #include "flower/DailyRewardPopup.h"
@@ -31,6 +32,12 @@ inline void resetFlowerStatics() {
     for (int& claimed : AchievementCell::arr_AchivementCollect) claimed = 0;
 }
 
+/// The picture a button shows now.
+inline std::string picture(const eng::MenuItemImage* button) {
+    auto* sprite = dynamic_cast<const eng::Sprite*>(button->getShownImage());
+    return sprite ? sprite->getFileName() : "<none>";
+}
+
 class LevelMapStage : public FlowerStage {
 public:
     LevelMapStage() {
@@ -39,7 +46,6 @@ public:
     }
     ~LevelMapStage() { resetFlowerStatics(); }
 
-    eng::UserDefault* store() const { return eng::UserDefault::getInstance(); }
     int stored(const std::string& key, int fallback = 0) const { return store()->getIntegerForKey(key, fallback); }
     /// Lets the host report `days` for the daily gold box.
     static void hostDays(int days) {

@@ -15,13 +15,9 @@
 #include "level_map_stage.h"
 
 using flower_test::LevelMapStage;
+using flower_test::picture;
 
 namespace {
-
-std::string picture(const eng::MenuItemImage* button) {
-    auto* sprite = dynamic_cast<const eng::Sprite*>(button->getShownImage());
-    return sprite ? sprite->getFileName() : "<none>";
-}
 
 // The star pictures drawn on a level button, left to right.
 std::string stars(const eng::Node* button) {

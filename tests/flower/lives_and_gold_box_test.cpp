@@ -20,10 +20,7 @@ void storeLives(eng::UserDefault* store, int lives, const char* stamp) {
     store->setStringForKey("last_life_time", stamp);
 }
 
-std::string boxPicture(const LevelSelectionScene* map) {
-    auto* sprite = dynamic_cast<const eng::Sprite*>(map->dailyBoxButton->getShownImage());
-    return sprite ? sprite->getFileName() : "<none>";
-}
+std::string boxPicture(const LevelSelectionScene* map) { return flower_test::picture(map->dailyBoxButton); }
 
 int daysCalls(int reset) {
     int n = 0;

@@ -39,14 +39,6 @@ void setUp() {
 
 const std::string& tempDir() { return temp(); }
 
-void freshStore() {
-    const std::string path = temp() + "/UserDefault.sqlite";
-    eng::UserDefault::close();
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
-    eng::UserDefault::open(path);
-}
-
 std::vector<std::string> split(const std::string& text, char separator, size_t parts) {
     std::vector<std::string> out;
     size_t start = 0;

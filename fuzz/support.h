@@ -15,8 +15,6 @@ namespace fuzz {
 void setUp();
 /// The temporary folder of setUp().
 const std::string& tempDir();
-/// Closes the store, removes its file and opens a fresh one.
-void freshStore();
 
 /// The input as text (every byte kept, NULs included).
 inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }

@@ -625,11 +625,12 @@ void ActionManager::update(float dt, uint64_t frame) {
 }
 
 void ActionManager::compact() {
+    // Every frame ends here: without a finished action the list is left as it is, not copied.
+    if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; })) return;
     std::vector<Entry> keep;
     std::vector<Entry> gone;
     keep.reserve(entries_.size());
     for (auto& e : entries_) (e.dead ? gone : keep).push_back(e);
-    if (gone.empty()) return;
     entries_.swap(keep);
     // Releasing may destroy targets whose destructors edit the manager again.
     for (auto& e : gone) {

@@ -35,7 +35,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "hub/MapLayer.h"
 #include "hub/TutorialLayer.h"
 #include "invariants.h"
-#include "support/stage.h"
+#include "support/game_stage.h"
 #if defined(MONKEY_DRAWS)
 #include "software_target.h"
 #endif
@@ -67,13 +67,6 @@ long residentKb() {
     long pages = 0, resident = 0;
     in >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-eng::test::StageOptions stageOptions() {
-    eng::test::StageOptions o;
-    o.assets = true;
-    o.captureLog = false;  // an hour of log lines would be the biggest thing in memory
-    return o;
 }
 
 std::string fmt(const char* format, double a, double b = 0, double c = 0, double d = 0) {
@@ -128,9 +121,8 @@ constexpr size_t kZoneGameCount = std::size(kZoneGames);
 class Player {
 public:
     Player(const Options& o, std::ostream& out, std::ostream& err)
-        : o_(o), out_(out), err_(err), stage_(stageOptions()), rng_(o.seed * 7919 + 1),
-          storeFault_(stage_.tempDir() + "/UserDefault.sqlite") {
-        eng::FileUtils::getInstance()->setSearchPaths(GameApplication::searchFolders());
+        : o_(o), out_(out), err_(err), rng_(o.seed * 7919 + 1), storeFault_(stage_.tempDir() + "/UserDefault.sqlite") {
+        // Only the last lines are kept: an hour of log lines would be the biggest thing in memory.
         eng::setLogSink([this](const std::string& line) {
             logTail_.push_back(line);
             if (logTail_.size() > kLogTail) logTail_.pop_front();
@@ -411,11 +403,10 @@ private:
             record(fmt("background for %.0f s", away));
         }
         if (app) app->applicationDidEnterBackground();
-        eng::Director::getInstance()->stopAnimation();
-        eng::UserDefault::getInstance()->flush();
+        stage_.background();
         jumpClock(away);
         if (app) app->applicationWillEnterForeground();
-        eng::Director::getInstance()->startAnimation();
+        stage_.foreground();
         frames(1);
     }
 
@@ -576,7 +567,7 @@ private:
     Options o_;
     std::ostream& out_;
     std::ostream& err_;
-    eng::test::Stage stage_;
+    eng::test::GameStage stage_;
     Frame frame_;
     eng::sys::Rand48 rng_;
     StoreFault storeFault_;

@@ -2,7 +2,7 @@
 
 #include "app/Common.h"
 #include "app/CustomMenuItemImage.h"
-#include "app/SocialInvite.h"
+#include "app/Invite.h"
 #include "app/SoundController.h"
 #include "app/UserDefaultHandler.h"
 #include "engine/action.h"
@@ -282,7 +282,7 @@ void GameWinLayer::clickReplay() { eng::Director::getInstance()->replaceScene(Ga
 
 void GameWinLayer::inviteBtnClicked() {
     SoundController::playEffectSound(0);
-    sendGameInvite();
+    invite::inviteFriends();
 }
 
 void GameWinLayer::closeCall() {
